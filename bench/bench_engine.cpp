@@ -1,0 +1,87 @@
+// Engine benchmarks: one headless frame of a busy scene, and loading that scene from JSON.
+// Goals on our machines: a frame under 20 µs, a load under 3 ms.
+#include <benchmark/benchmark.h>
+
+#include <sys/stat.h>
+#include <fstream>
+
+#include "app/temp_dir.h"
+#include "game.h"
+#include "platform/core/engine.h"
+
+namespace {
+
+// 300 objects (half in the world, half on the canvas), 50 components, 40 colliders of which
+// 10 are triggers: about the size of a busy stage.
+std::string busyScene() {
+  gu::Json world = gu::Json::array(), ui = gu::Json::array();
+  for (int i = 0; i < 150; ++i) {
+    gu::Json o = {{"name", "w" + std::to_string(i)},
+                  {"position", {(i % 15) * 0.4 - 3, (i / 15) * 0.8 - 4}},
+                  {"sprite", {{"image", "sprites/box.svg"}, {"order", i % 5}}}};
+    if (i < 40) o["collider"] = {{"box", {0.5, 0.5}}, {"trigger", i < 10}};
+    if (i < 25) o["components"] = gu::Json::array({{{"type", "Spin"}}});
+    world.push_back(o);
+  }
+  for (int i = 0; i < 149; ++i) {
+    gu::Json o = {{"name", "u" + std::to_string(i)},
+                  {"position", {(i % 10) * 70 + 40, (i / 10) * 80 + 40}},
+                  {"sprite", "sprites/box.svg"}};
+    if (i < 25) o["components"] = gu::Json::array({{{"type", "Spin"}}});
+    ui.push_back(o);
+  }
+  world.push_back({{"name", "Canvas"}, {"canvas", true}, {"children", ui}});
+  return gu::Json{{"objects", world}}.dump();
+}
+
+struct BusyAssets {
+  gu::TempDir dir;
+  std::string root;
+  BusyAssets() {
+    root = dir.create("goingup-bench");
+    ::mkdir((root + "/scenes").c_str(), 0755);
+    ::mkdir((root + "/sprites").c_str(), 0755);
+    std::ofstream(root + "/scenes/busy.json") << busyScene();
+    std::ofstream(root + "/sprites/box.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
+           R"(<rect width="64" height="64" fill="#2ec4b6"/></svg>)";
+  }
+  ~BusyAssets() {
+    std::remove((root + "/scenes/busy.json").c_str());
+    std::remove((root + "/sprites/box.svg").c_str());
+    ::rmdir((root + "/scenes").c_str());
+    ::rmdir((root + "/sprites").c_str());
+  }
+};
+
+BusyAssets& assets() {
+  static BusyAssets a;
+  return a;
+}
+
+void BM_HeadlessFrame(benchmark::State& state) {
+  gu::MemoryStore store;
+  gu::Log log;
+  auto engine = gu::game::makeEngine({assets().root, &store, &log});
+  engine->loadSceneNow("busy");
+  gu::PointerInput pointer;
+  engine->step(1.0f / 60, pointer);
+  for (auto _ : state) {
+    engine->step(1.0f / 60, pointer);
+    benchmark::DoNotOptimize(engine->drawList().items.data());
+  }
+  state.counters["drawn"] = double(engine->drawList().items.size());
+}
+BENCHMARK(BM_HeadlessFrame);
+
+void BM_LoadBusyScene(benchmark::State& state) {
+  gu::MemoryStore store;
+  gu::Log log;
+  auto engine = gu::game::makeEngine({assets().root, &store, &log});
+  for (auto _ : state) engine->loadSceneNow("busy");
+}
+BENCHMARK(BM_LoadBusyScene)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

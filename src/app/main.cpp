@@ -1,0 +1,89 @@
+// goingup: the game. With --headless it runs a script without a window and prints dumps.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/options.h"
+#include "app/temp_dir.h"
+#include "backends/headless/harness.h"
+#include "game.h"
+#include "platform/assets/load_error.h"
+
+#ifdef GOINGUP_HAVE_SDL
+#include "backends/sdl/sdl_app.h"
+#endif
+
+namespace {
+
+int runHeadless(const gu::AppOptions& o) {
+  if (o.script.empty()) {
+    std::fprintf(stderr, "goingup: --headless needs --script FILE\n%s", gu::kUsage);
+    return 2;
+  }
+  std::ifstream in(o.script, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "%s: cannot read the script\n", o.script.c_str());
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  gu::TempDir temp;
+  std::string storeDir = o.store.empty() ? temp.create("goingup-store") : o.store;
+  gu::Harness harness({o.assets, storeDir});
+  if (o.seed) harness.engine().random().reseed(*o.seed);
+  try {
+    gu::runScript(harness, text.str(), std::cout);
+  } catch (const gu::HarnessError& e) {
+    std::fprintf(stderr, "%s:%s\n", o.script.c_str(), e.what());
+    return 2;
+  }
+  return 0;
+}
+
+int checkAll(const gu::AppOptions& o) {
+  gu::MemoryStore store;
+  gu::Log log;
+  auto engine = gu::game::makeEngine({o.assets, &store, &log});
+  auto names = gu::game::sceneNames(engine->assets());
+  for (const std::string& name : names) engine->checkScene(name);
+  std::printf("%zu scenes checked\n", names.size());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  auto options = gu::parseOptions(argc, argv, error);
+  if (!options) {
+    std::fprintf(stderr, "goingup: %s\n%s", error.c_str(), gu::kUsage);
+    return 2;
+  }
+  if (options->version) {
+#ifdef GOINGUP_HAVE_SDL
+    std::puts("goingup 0.1 (desktop, headless)");
+#else
+    std::puts("goingup 0.1 (headless)");
+#endif
+    return 0;
+  }
+  if (options->help) {
+    std::fputs(gu::kUsage, stdout);
+    return 0;
+  }
+  try {
+    if (options->check) return checkAll(*options);
+    if (options->headless) return runHeadless(*options);
+#ifdef GOINGUP_HAVE_SDL
+    return gu::runSdlApp(*options);
+#else
+    std::fprintf(stderr,
+                 "goingup: built without the desktop backend; use --headless --script FILE\n");
+    return 2;
+#endif
+  } catch (const gu::LoadError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 2;
+  }
+}

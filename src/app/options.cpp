@@ -1,0 +1,90 @@
+#include "app/options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace gu {
+
+const char* const kUsage =
+    "usage: goingup [--scene NAME] [--seed N] [--script FILE] [--screenshot PATH --frames N]\n"
+    "               [--window WxH] [--fullscreen] [--mute] [--store DIR] [--assets DIR]\n"
+    "       goingup --headless --script FILE [--store DIR] [--assets DIR]\n"
+    "       goingup --check [--assets DIR]   (load every scene and report the first fault)\n"
+    "       goingup --version\n";
+
+std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error) {
+  AppOptions o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = argv[++i];
+      return true;
+    };
+    auto whole = [&](const std::string& s, long long& out) {
+      char* end = nullptr;
+      out = std::strtoll(s.c_str(), &end, 10);
+      return !s.empty() && *end == 0;
+    };
+    std::string v;
+    long long n = 0;
+    if (a == "--headless")
+      o.headless = true;
+    else if (a == "--check")
+      o.check = true;
+    else if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--version")
+      o.version = true;
+    else if (a == "--fullscreen")
+      o.fullscreen = true;
+    else if (a == "--mute")
+      o.mute = true;
+    else if (a == "--script") {
+      if (!value(o.script)) return std::nullopt;
+    } else if (a == "--store") {
+      if (!value(o.store)) return std::nullopt;
+    } else if (a == "--assets") {
+      if (!value(o.assets)) return std::nullopt;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return std::nullopt;
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return std::nullopt;
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      if (!whole(v, n) || n < 0) {
+        error = "--seed takes a whole number";
+        return std::nullopt;
+      }
+      o.seed = (unsigned long long)n;
+    } else if (a == "--frames") {
+      if (!value(v)) return std::nullopt;
+      if (!whole(v, n) || n < 1 || n > 1000000) {
+        error = "--frames takes a number of frames";
+        return std::nullopt;
+      }
+      o.frames = int(n);
+    } else if (a == "--window") {
+      if (!value(v)) return std::nullopt;
+      int w = 0, h = 0;
+      char x = 0;
+      if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 100 || h < 100 ||
+          w > 8000 || h > 8000) {
+        error = "--window takes WIDTHxHEIGHT, e.g. 450x800";
+        return std::nullopt;
+      }
+      o.windowWidth = w;
+      o.windowHeight = h;
+    } else {
+      error = "unknown option " + a;
+      return std::nullopt;
+    }
+  }
+  if (!o.screenshot.empty() && o.frames == 0) o.frames = 1;
+  return o;
+}
+
+}  // namespace gu

@@ -1,0 +1,30 @@
+#pragma once
+// The command line of the goingup program.
+#include <optional>
+#include <string>
+
+namespace gu {
+
+struct AppOptions {
+  bool headless = false;
+  bool check = false;
+  bool help = false;
+  bool version = false;
+  std::string script;
+  std::string store;  // folder of the persistent store
+  std::string assets = "assets";
+  std::string scene;
+  std::optional<unsigned long long> seed;
+  std::string screenshot;
+  int frames = 0;
+  int windowWidth = 450, windowHeight = 800;
+  bool fullscreen = false;
+  bool mute = false;
+};
+
+// Parses argv; on a bad option returns nullopt and sets `error`.
+std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error);
+
+extern const char* const kUsage;
+
+}  // namespace gu

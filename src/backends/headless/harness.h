@@ -1,0 +1,79 @@
+#pragma once
+// The headless backend: runs the game frame by frame with injected pointer input and records
+// what it shows and plays. Tests drive it directly; scripted runs drive it from a text script.
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "platform/core/engine.h"
+
+namespace gu {
+
+// A step that cannot be done (a target that finds nothing, an unknown field).
+class HarnessError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct Target {
+  enum class Kind { Name, Tag, World, Canvas };
+  Kind kind = Kind::Canvas;
+  std::string text;
+  Vec2 point;
+
+  static Target name(std::string n) { return {Kind::Name, std::move(n), {}}; }
+  static Target tag(std::string t) { return {Kind::Tag, std::move(t), {}}; }
+  static Target world(float x, float y) { return {Kind::World, "", {x, y}}; }
+  static Target canvas(float x, float y) { return {Kind::Canvas, "", {x, y}}; }
+  std::string describe() const;
+};
+
+class Harness {
+ public:
+  struct Options {
+    std::string assetsDir = "assets";
+    std::string storeDir;  // empty: an in-memory store
+  };
+  explicit Harness(const Options& options);
+  Harness() : Harness(Options{}) {}
+  ~Harness();
+
+  Engine& engine() { return *engine_; }
+  Log& log() { return log_; }
+  Store& store() { return *store_; }
+
+  float dt() const { return dt_; }
+  void setDt(float dt) { dt_ = dt; }
+
+  void scene(const std::string& name);  // change scene and run its first frame
+  void step(int frames = 1);
+  void wait(double seconds);
+
+  // Where a target is on the canvas right now; throws HarnessError when it finds nothing.
+  Vec2 locate(const Target& target) const;
+  void tap(const Target& t);
+  void press(const Target& t);
+  void move(const Target& t);  // over 10 frames, held
+  void release();
+  void drag(const Target& from, const Target& to);
+  void hold(const Target& t, double seconds);
+
+  // scene, record, statics, store, log, sounds, urls, objects.
+  Json dump() const;
+
+ private:
+  void frame();
+  Log log_;
+  std::unique_ptr<Store> store_;
+  std::unique_ptr<Engine> engine_;
+  float dt_ = 1.0f / 60.0f;
+  PointerInput pointer_;
+  bool downNext_ = false;
+  bool upNext_ = false;
+};
+
+// Runs a script (the lines of the scripted-run language) on a harness. Dumps go to `out`.
+// Throws HarnessError("LINE: message") for a bad line.
+void runScript(Harness& harness, const std::string& script, std::ostream& out);
+
+}  // namespace gu

@@ -1,0 +1,35 @@
+#pragma once
+// The folder of the game's content. Content names assets by paths relative to it
+// ("sprites/items/banana.svg"); a path that climbs out (".."), is absolute or is empty is
+// refused, so a scene file can never make the game read outside its own assets.
+#include <string>
+
+#include "platform/assets/json_file.h"
+
+namespace gu {
+
+class AssetRoot {
+ public:
+  explicit AssetRoot(std::string dir = "assets");
+
+  const std::string& dir() const { return dir_; }
+
+  // Whether `rel` is a safe relative asset path (no "..", not absolute, no backslash, no NUL).
+  static bool isSafe(const std::string& rel);
+
+  // Throws LoadError(file, place, ...) when `rel` is unsafe or names no file.
+  void requireFile(const std::string& rel, const std::string& file, const std::string& place) const;
+
+  bool exists(const std::string& rel) const;
+  std::string diskPath(const std::string& rel) const;
+  // How errors name an asset: "assets/scenes/title.json".
+  std::string shownName(const std::string& rel) const { return "assets/" + rel; }
+
+  Json readJson(const std::string& rel) const;
+  std::string readText(const std::string& rel) const;
+
+ private:
+  std::string dir_;
+};
+
+}  // namespace gu

@@ -1,0 +1,614 @@
+#include "platform/assets/scene_loader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/assets/load_error.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
+#include "platform/input/ui_parts.h"
+#include "platform/physics/collider.h"
+#include "platform/render/sprite.h"
+#include "platform/render/text.h"
+
+namespace gu {
+
+namespace {
+
+constexpr int kMaxPrefabDepth = 16;
+
+// Where a value came from, for messages.
+struct Where {
+  std::string file;
+  std::string place;
+  Where at(const std::string& key) const { return {file, pointerJoin(place, key)}; }
+  Where at(size_t index) const { return {file, pointerJoin(place, index)}; }
+  [[noreturn]] void fail(const std::string& message) const {
+    throw LoadError(file, place, message);
+  }
+};
+
+struct PendingValue {
+  Json value;
+  Where where;
+};
+
+struct PendingComponent {
+  Component* component;
+  std::map<std::string, PendingValue> fields;
+  Where where;
+};
+
+struct PendingBinding {
+  GameObject* object;
+  std::vector<BoundHandler>* list;
+  std::string ref;
+  Where where;
+};
+
+struct PendingAnimator {
+  GameObject* object;
+  std::string path;
+  Where where;
+};
+
+float number(const Json& v, const Where& w) {
+  if (!v.is_number()) w.fail("expected a number, got " + describeJson(v));
+  return v.get<float>();
+}
+
+bool boolean(const Json& v, const Where& w) {
+  if (!v.is_boolean()) w.fail("expected true or false, got " + describeJson(v));
+  return v.get<bool>();
+}
+
+std::string string(const Json& v, const Where& w) {
+  if (!v.is_string()) w.fail("expected a string, got " + describeJson(v));
+  return v.get<std::string>();
+}
+
+Vec3 vector3(const Json& v, const Where& w, float defaultZ) {
+  if (!v.is_array() || v.size() < 2 || v.size() > 3)
+    w.fail("expected [x, y] or [x, y, z], got " + describeJson(v));
+  return {number(v[0], w.at(0)), number(v[1], w.at(1)),
+          v.size() == 3 ? number(v[2], w.at(2)) : defaultZ};
+}
+
+Vec2 vector2(const Json& v, const Where& w) {
+  if (!v.is_array() || v.size() != 2) w.fail("expected [x, y], got " + describeJson(v));
+  return {number(v[0], w.at(0)), number(v[1], w.at(1))};
+}
+
+Color colour(const Json& v, const Where& w) {
+  std::string s = string(v, w);
+  auto hex = [&](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    w.fail("expected a colour like \"#ff6f61\", got " + describeJson(v));
+  };
+  if (s.size() != 7 || s[0] != '#')
+    w.fail("expected a colour like \"#ff6f61\", got " + describeJson(v));
+  auto byte = [&](int i) { return float(hex(s[i]) * 16 + hex(s[i + 1])) / 255.0f; };
+  return {byte(1), byte(3), byte(5), 1};
+}
+
+class Builder {
+ public:
+  Builder(const AssetRoot& assets, const ComponentRegistry& registry, SceneLibrary& library,
+          Scene& scene)
+      : assets_(assets), registry_(registry), library_(library), scene_(scene) {}
+
+  void objects(const Json& list, const Where& w, GameObject* parent,
+               std::vector<GameObject*>* created) {
+    if (!list.is_array()) w.fail("expected a list of objects, got " + describeJson(list));
+    for (size_t i = 0; i < list.size(); ++i) object(list[i], w.at(i), parent, created);
+  }
+
+  void finish();
+
+ private:
+  void object(const Json& j, const Where& w, GameObject* parent, std::vector<GameObject*>* created);
+  void prefab(const Json& j, const Where& w, GameObject* parent, std::vector<GameObject*>* created);
+  void properties(GameObject& o, const Json& j, const Where& w, bool isOverride);
+  void sprite(GameObject& o, const Json& j, const Where& w);
+  void text(GameObject& o, const Json& j, const Where& w);
+  void collider(GameObject& o, const Json& j, const Where& w);
+  void button(GameObject& o, const Json& j, const Where& w);
+  void events(GameObject& o, const Json& j, const Where& w);
+  void handlerRefs(GameObject& o, std::vector<BoundHandler>& list, const Json& j, const Where& w);
+  void components(GameObject& o, const Json& j, const Where& w);
+  void bindFields(PendingComponent& p);
+  void bindHandler(PendingBinding& b);
+
+  const AssetRoot& assets_;
+  const ComponentRegistry& registry_;
+  SceneLibrary& library_;
+  Scene& scene_;
+  std::vector<std::string> prefabStack_;
+  std::vector<PendingComponent> components_;
+  std::vector<PendingBinding> bindings_;
+  std::vector<PendingAnimator> animators_;
+};
+
+void Builder::object(const Json& j, const Where& w, GameObject* parent,
+                     std::vector<GameObject*>* created) {
+  if (!j.is_object()) w.fail("expected an object, got " + describeJson(j));
+  if (j.contains("prefab")) return prefab(j, w, parent, created);
+  if (!j.contains("name")) w.fail("an object needs a \"name\"");
+  std::string name = string(j["name"], w.at("name"));
+  GameObject& o = scene_.create(name, parent);
+  if (created) created->push_back(&o);
+  properties(o, j, w, false);
+  if (j.contains("children")) objects(j["children"], w.at("children"), &o, created);
+}
+
+void Builder::prefab(const Json& j, const Where& w, GameObject* parent,
+                     std::vector<GameObject*>* created) {
+  for (auto& [key, v] : j.items())
+    if (key != "prefab" && key != "overrides") w.at(key).fail("unknown prefab key \"" + key + "\"");
+  std::string rel = string(j["prefab"], w.at("prefab"));
+  assets_.requireFile(rel, w.file, w.at("prefab").place);
+  if (std::find(prefabStack_.begin(), prefabStack_.end(), rel) != prefabStack_.end()) {
+    std::string chain;
+    for (auto& p : prefabStack_) chain += p + " -> ";
+    w.at("prefab").fail("include cycle: " + chain + rel);
+  }
+  if (int(prefabStack_.size()) >= kMaxPrefabDepth) w.at("prefab").fail("prefabs nested too deep");
+  Json file = assets_.readJson(rel);
+  Where pw{assets_.shownName(rel), ""};
+  if (!file.is_object() || !file.contains("objects")) pw.fail("a prefab needs an \"objects\" list");
+  for (auto& [key, v] : file.items())
+    if (key != "objects") pw.at(key).fail("unknown prefab key \"" + key + "\"");
+
+  std::vector<GameObject*> mine;
+  prefabStack_.push_back(rel);
+  objects(file["objects"], pw.at("objects"), parent, &mine);
+  prefabStack_.pop_back();
+  if (created) created->insert(created->end(), mine.begin(), mine.end());
+
+  if (!j.contains("overrides")) return;
+  const Json& overrides = j["overrides"];
+  Where ow = w.at("overrides");
+  if (!overrides.is_object()) ow.fail("expected an object of name: changes");
+  for (auto& [name, change] : overrides.items()) {
+    auto it =
+        std::find_if(mine.begin(), mine.end(), [&](GameObject* o) { return o->name() == name; });
+    if (it == mine.end()) ow.at(name).fail("the prefab has no object \"" + name + "\"");
+    if (!change.is_object()) ow.at(name).fail("expected an object of changes");
+    properties(**it, change, ow.at(name), true);
+  }
+}
+
+void Builder::properties(GameObject& o, const Json& j, const Where& w, bool isOverride) {
+  for (auto& [key, v] : j.items()) {
+    Where kw = w.at(key);
+    if (key == "name") {
+      if (isOverride) kw.fail("an override cannot rename an object");
+    } else if (key == "children") {
+      if (isOverride) kw.fail("an override cannot add children");
+    } else if (key == "tag") {
+      o.setTag(string(v, kw));
+    } else if (key == "shown") {
+      o.setShown(boolean(v, kw));
+    } else if (key == "position") {
+      o.local().position = vector3(v, kw, 0);
+    } else if (key == "scale") {
+      if (v.is_number()) {
+        float s = v.get<float>();
+        o.local().scale = {s, s, 1};
+      } else {
+        o.local().scale = vector3(v, kw, 1);
+      }
+    } else if (key == "rotation") {
+      o.local().rotation = v.is_number() ? Vec3{0, 0, v.get<float>()} : vector3(v, kw, 0);
+    } else if (key == "canvas") {
+      if (boolean(v, kw)) {
+        if (o.parent()) kw.fail("a canvas must be a top-level object");
+        o.makeCanvasRoot();
+      }
+    } else if (key == "camera") {
+      if (!v.is_object()) kw.fail("expected a camera object like {\"height\": 10}");
+      if (o.isUi()) kw.fail("the camera must be a world object");
+      if (!scene_.mainCamera()) scene_.setMainCamera(&o);
+      Camera& camera = o.addCamera();
+      for (auto& [ck, cv] : v.items()) {
+        if (ck != "height") kw.at(ck).fail("unknown camera key \"" + ck + "\"");
+        camera.height = number(cv, kw.at(ck));
+        if (camera.height <= 0) kw.at(ck).fail("the camera height must be above 0");
+      }
+    } else if (key == "sprite") {
+      sprite(o, v, kw);
+    } else if (key == "text") {
+      text(o, v, kw);
+    } else if (key == "collider") {
+      collider(o, v, kw);
+    } else if (key == "animator") {
+      std::string rel = string(v, kw);
+      assets_.requireFile(rel, kw.file, kw.place);
+      animators_.push_back({&o, rel, kw});
+    } else if (key == "button") {
+      button(o, v, kw);
+    } else if (key == "events") {
+      events(o, v, kw);
+    } else if (key == "components") {
+      components(o, v, kw);
+    } else {
+      kw.fail("unknown object key \"" + key + "\"");
+    }
+  }
+}
+
+void Builder::sprite(GameObject& o, const Json& j, const Where& w) {
+  Sprite& sp = o.addSprite();
+  if (j.is_string() || j.is_null()) {
+    if (j.is_string()) {
+      sp.image.path = j.get<std::string>();
+      assets_.requireFile(sp.image.path, w.file, w.place);
+    } else {
+      sp.image.path.clear();
+    }
+    return;
+  }
+  if (!j.is_object()) w.fail("expected a sprite path or a sprite object, got " + describeJson(j));
+  for (auto& [key, v] : j.items()) {
+    Where kw = w.at(key);
+    if (key == "image") {
+      if (v.is_null()) {
+        sp.image.path.clear();
+      } else {
+        sp.image.path = string(v, kw);
+        assets_.requireFile(sp.image.path, kw.file, kw.place);
+      }
+    } else if (key == "size") {
+      sp.size = vector2(v, kw);
+      sp.fixedSize = true;
+    } else if (key == "tint") {
+      float a = sp.tint.a;
+      sp.tint = colour(v, kw);
+      sp.tint.a = a;
+    } else if (key == "alpha") {
+      sp.tint.a = number(v, kw);
+    } else if (key == "order") {
+      sp.order = int(number(v, kw));
+    } else if (key == "flip_x") {
+      sp.flipX = boolean(v, kw);
+    } else if (key == "raycast") {
+      sp.raycast = boolean(v, kw);
+    } else {
+      kw.fail("unknown sprite key \"" + key + "\"");
+    }
+  }
+}
+
+void Builder::text(GameObject& o, const Json& j, const Where& w) {
+  Text& t = o.addText();
+  if (!j.is_object()) w.fail("expected a text object, got " + describeJson(j));
+  for (auto& [key, v] : j.items()) {
+    Where kw = w.at(key);
+    if (key == "key") {
+      t.key = string(v, kw);
+      if (scene_.engine() && !scene_.engine()->strings().has(t.key))
+        kw.fail("no text \"" + t.key + "\" in the string table");
+    } else if (key == "literal") {
+      t.literal = string(v, kw);
+    } else if (key == "size") {
+      t.size = number(v, kw);
+    } else if (key == "color") {
+      t.color = colour(v, kw);
+    } else if (key == "width") {
+      t.width = number(v, kw);
+    } else if (key == "align") {
+      std::string a = string(v, kw);
+      if (a == "left")
+        t.align = TextAlign::Left;
+      else if (a == "center")
+        t.align = TextAlign::Center;
+      else if (a == "right")
+        t.align = TextAlign::Right;
+      else
+        kw.fail("expected \"left\", \"center\" or \"right\", got " + describeJson(v));
+    } else if (key == "order") {
+      t.order = int(number(v, kw));
+    } else {
+      kw.fail("unknown text key \"" + key + "\"");
+    }
+  }
+}
+
+void Builder::collider(GameObject& o, const Json& j, const Where& w) {
+  if (o.isUi()) w.fail("colliders belong to world objects, not the canvas");
+  Collider& c = o.addCollider();
+  if (!j.is_object()) w.fail("expected a collider object, got " + describeJson(j));
+  for (auto& [key, v] : j.items()) {
+    Where kw = w.at(key);
+    if (key == "box") {
+      c.shape = Collider::Shape::Box;
+      c.size = vector2(v, kw);
+    } else if (key == "circle") {
+      c.shape = Collider::Shape::Circle;
+      c.radius = number(v, kw);
+    } else if (key == "offset") {
+      c.offset = vector2(v, kw);
+    } else if (key == "trigger") {
+      c.trigger = boolean(v, kw);
+    } else {
+      kw.fail("unknown collider key \"" + key + "\"");
+    }
+  }
+}
+
+void Builder::handlerRefs(GameObject& o, std::vector<BoundHandler>& list, const Json& j,
+                          const Where& w) {
+  if (j.is_string()) {
+    bindings_.push_back({&o, &list, j.get<std::string>(), w});
+    return;
+  }
+  if (!j.is_array())
+    w.fail("expected \"Component.method\" or a list of them, got " + describeJson(j));
+  for (size_t i = 0; i < j.size(); ++i)
+    bindings_.push_back({&o, &list, string(j[i], w.at(i)), w.at(i)});
+}
+
+void Builder::button(GameObject& o, const Json& j, const Where& w) {
+  if (!o.isUi()) w.fail("buttons belong to the canvas");
+  Button& b = o.addButton();
+  if (!j.is_object()) w.fail("expected a button object, got " + describeJson(j));
+  for (auto& [key, v] : j.items()) {
+    Where kw = w.at(key);
+    if (key == "click") {
+      b.click.clear();
+      handlerRefs(o, b.click, v, kw);
+    } else if (key == "pressed") {
+      b.pressedSprite.path = string(v, kw);
+      assets_.requireFile(b.pressedSprite.path, kw.file, kw.place);
+    } else {
+      kw.fail("unknown button key \"" + key + "\"");
+    }
+  }
+}
+
+void Builder::events(GameObject& o, const Json& j, const Where& w) {
+  if (!o.isUi()) w.fail("pointer events of images belong to the canvas");
+  UiEvents& e = o.addEvents();
+  if (!j.is_object()) w.fail("expected an object of event: handlers, got " + describeJson(j));
+  for (auto& [key, v] : j.items()) {
+    Where kw = w.at(key);
+    std::vector<BoundHandler>* list = key == "down"       ? &e.down
+                                      : key == "drag"     ? &e.drag
+                                      : key == "end_drag" ? &e.endDrag
+                                      : key == "up"       ? &e.up
+                                                          : nullptr;
+    if (!list) kw.fail("unknown event \"" + key + "\" (down, drag, end_drag, up)");
+    list->clear();
+    handlerRefs(o, *list, v, kw);
+  }
+}
+
+void Builder::components(GameObject& o, const Json& j, const Where& w) {
+  if (!j.is_array()) w.fail("expected a list of components, got " + describeJson(j));
+  for (size_t i = 0; i < j.size(); ++i) {
+    Where cw = w.at(i);
+    const Json& c = j[i];
+    if (!c.is_object() || !c.contains("type")) cw.fail("a component needs a \"type\"");
+    std::string type = string(c["type"], cw.at("type"));
+    // An override of a component the object already has changes its fields.
+    PendingComponent* pending = nullptr;
+    for (auto& p : components_)
+      if (&p.component->object() == &o && p.component->typeName() == type) pending = &p;
+    if (!pending) {
+      auto made = registry_.create(type);
+      if (!made) cw.at("type").fail("unknown component type \"" + type + "\"");
+      Component& comp = scene_.attach(o, std::move(made), type);
+      components_.push_back({&comp, {}, cw});
+      pending = &components_.back();
+    }
+    for (auto& [key, v] : c.items())
+      if (key != "type") pending->fields[key] = {v, cw.at(key)};
+  }
+}
+
+class FieldBinder : public Fields {
+ public:
+  FieldBinder(PendingComponent& p, Scene& scene, const AssetRoot& assets)
+      : p_(p), scene_(scene), assets_(assets) {}
+
+  std::vector<std::string> used;
+
+  void operator()(const char* name, int& value) override {
+    if (const PendingValue* v = take(name)) {
+      if (!v->value.is_number_integer())
+        v->where.fail("expected an integer, got " + describeJson(v->value));
+      long long n = v->value.get<long long>();
+      if (n < INT32_MIN || n > INT32_MAX) v->where.fail("the integer is out of range");
+      value = int(n);
+    }
+  }
+  void operator()(const char* name, float& value) override {
+    if (const PendingValue* v = take(name)) value = number(v->value, v->where);
+  }
+  void operator()(const char* name, bool& value) override {
+    if (const PendingValue* v = take(name)) value = boolean(v->value, v->where);
+  }
+  void operator()(const char* name, std::string& value) override {
+    if (const PendingValue* v = take(name)) value = string(v->value, v->where);
+  }
+  void operator()(const char* name, GameObject*& value) override {
+    if (const PendingValue* v = take(name)) value = objectRef(*v);
+  }
+  void operator()(const char* name, SpriteRef& value) override {
+    if (const PendingValue* v = take(name)) {
+      if (v->value.is_null()) {
+        value.path.clear();
+        return;
+      }
+      value.path = string(v->value, v->where);
+      assets_.requireFile(value.path, v->where.file, v->where.place);
+    }
+  }
+  void operator()(const char* name, AudioSource& value) override {
+    if (const PendingValue* v = take(name)) sound(*v, value);
+    if (scene_.engine()) scene_.engine()->audio().bind(value);
+  }
+  void operator()(const char* name, Animator*& value) override {
+    if (const PendingValue* v = take(name)) {
+      GameObject* o = objectRef(*v);
+      if (o && !o->animator()) v->where.fail("object \"" + o->name() + "\" has no animator");
+      value = o ? o->animator() : nullptr;
+    }
+  }
+  void operator()(const char* name, Sprite*& value) override {
+    if (const PendingValue* v = take(name)) {
+      GameObject* o = objectRef(*v);
+      if (o && !o->sprite()) v->where.fail("object \"" + o->name() + "\" has no sprite");
+      value = o ? o->sprite() : nullptr;
+    }
+  }
+
+ private:
+  const PendingValue* take(const char* name) {
+    auto it = p_.fields.find(name);
+    if (it == p_.fields.end()) return nullptr;
+    used.push_back(name);
+    return &it->second;
+  }
+
+  GameObject* objectRef(const PendingValue& v) {
+    if (v.value.is_null()) return nullptr;
+    std::string name = string(v.value, v.where);
+    GameObject* o = scene_.findAny(name);
+    if (!o) v.where.fail("no object \"" + name + "\" in the scene");
+    return o;
+  }
+
+  void sound(const PendingValue& v, AudioSource& out) {
+    auto checkClip = [&](const std::string& rel, const Where& w) {
+      assets_.requireFile(rel, w.file, w.place);
+      if (scene_.engine()) scene_.engine()->sounds().get(rel);  // a bad recipe fails here
+    };
+    if (v.value.is_null()) {
+      out.clip.clear();
+    } else if (v.value.is_string()) {
+      out.clip = v.value.get<std::string>();
+      checkClip(out.clip, v.where);
+    } else if (v.value.is_object()) {
+      for (auto& [key, x] : v.value.items()) {
+        Where kw = v.where.at(key);
+        if (key == "sound") {
+          out.clip = string(x, kw);
+          checkClip(out.clip, kw);
+        } else if (key == "loop") {
+          out.loop = boolean(x, kw);
+        } else if (key == "volume") {
+          out.volume = number(x, kw);
+          if (out.volume < 0 || out.volume > 1) kw.fail("a volume is between 0 and 1");
+        } else {
+          kw.fail("unknown sound key \"" + key + "\"");
+        }
+      }
+    } else {
+      v.where.fail("expected a sound path or {\"sound\": ..., \"loop\": ...}, got " +
+                   describeJson(v.value));
+    }
+  }
+
+  PendingComponent& p_;
+  Scene& scene_;
+  const AssetRoot& assets_;
+};
+
+void Builder::bindFields(PendingComponent& p) {
+  FieldBinder binder(p, scene_, assets_);
+  p.component->fields(binder);
+  for (auto& [key, v] : p.fields)
+    if (std::find(binder.used.begin(), binder.used.end(), key) == binder.used.end())
+      v.where.fail("unknown field \"" + key + "\" of " + p.component->typeName());
+}
+
+void Builder::bindHandler(PendingBinding& b) {
+  // "Component.method" on the same object, or "Object/Component.method".
+  GameObject* target = b.object;
+  std::string ref = b.ref;
+  auto slash = ref.find('/');
+  if (slash != std::string::npos) {
+    target = scene_.findAny(ref.substr(0, slash));
+    if (!target) b.where.fail("no object \"" + ref.substr(0, slash) + "\" in the scene");
+    ref = ref.substr(slash + 1);
+  }
+  auto dot = ref.find('.');
+  if (dot == std::string::npos)
+    b.where.fail("expected \"Component.method\", got \"" + b.ref + "\"");
+  std::string type = ref.substr(0, dot), method = ref.substr(dot + 1);
+  Component* comp = nullptr;
+  for (auto& c : target->components())
+    if (c->typeName() == type) comp = c.get();
+  if (!comp) b.where.fail("object \"" + target->name() + "\" has no component " + type);
+  auto handlers = handlersOf(*comp);
+  auto it = handlers.find(method);
+  if (it == handlers.end()) b.where.fail(type + " has no handler \"" + method + "\"");
+  b.list->push_back({b.ref, it->second});
+}
+
+void Builder::finish() {
+  for (auto& a : animators_) {
+    auto controller = library_.controller(a.path);
+    try {
+      a.object->setAnimator(std::make_unique<Animator>(controller, *a.object));
+    } catch (const std::runtime_error& e) {
+      if (dynamic_cast<const LoadError*>(&e)) throw;
+      a.where.fail(e.what());
+    }
+  }
+  for (auto& p : components_) bindFields(p);
+  for (auto& b : bindings_) bindHandler(b);
+}
+
+}  // namespace
+
+std::map<std::string, Handler> handlersOf(Component& component) {
+  struct Collect : Handlers {
+    explicit Collect(Component& c) : Handlers(c) {}
+    std::map<std::string, Handler> found;
+    void add(const char* name, Handler h) override { found[name] = std::move(h); }
+  } collect(component);
+  component.handlers(collect);
+  return std::move(collect.found);
+}
+
+std::shared_ptr<const AnimController> SceneLibrary::controller(const std::string& rel) {
+  auto it = controllers_.find(rel);
+  if (it != controllers_.end()) return it->second;
+  auto c = loadAnimController(assets_, rel);
+  controllers_[rel] = c;
+  return c;
+}
+
+std::unique_ptr<Scene> SceneLibrary::build(const std::string& name, Engine* engine) {
+  if (!AssetRoot::isSafe(name) || name.find('/') != std::string::npos)
+    throw LoadError("assets/scenes", "", "\"" + name + "\" is not a scene name");
+  std::string rel = "scenes/" + name + ".json";
+  if (!assets_.exists(rel)) throw LoadError(assets_.shownName(rel), "", "no such scene");
+  return buildFrom(assets_.readJson(rel), assets_.shownName(rel), name, engine);
+}
+
+std::unique_ptr<Scene> SceneLibrary::buildFrom(const Json& j, const std::string& file,
+                                               const std::string& name, Engine* engine) {
+  auto scene = std::make_unique<Scene>(name, engine);
+  Where w{file, ""};
+  if (!j.is_object()) w.fail("expected a scene object with an \"objects\" list");
+  for (auto& [key, v] : j.items())
+    if (key != "objects") w.at(key).fail("unknown scene key \"" + key + "\"");
+  if (!j.contains("objects")) w.fail("a scene needs an \"objects\" list");
+  Builder builder(assets_, registry_, *this, *scene);
+  builder.objects(j["objects"], w.at("objects"), nullptr, nullptr);
+  builder.finish();
+  if (!scene->mainCamera()) {
+    GameObject& camera = scene->create("Main Camera", nullptr);
+    camera.addCamera();
+    scene->setMainCamera(&camera);
+  }
+  return scene;
+}
+
+}  // namespace gu

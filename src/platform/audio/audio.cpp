@@ -1,0 +1,75 @@
+#include "platform/audio/audio.h"
+
+#include "platform/audio/synth.h"
+
+namespace gu {
+
+void AudioSource::play() {
+  if (system_) system_->play(*this);
+}
+void AudioSource::stop() {
+  if (system_) system_->stop(*this);
+}
+void AudioSource::pause() {
+  if (system_) system_->pause(*this);
+}
+bool AudioSource::isPlaying() const {
+  return system_ && system_->isPlaying(*this);
+}
+
+void AudioSystem::bind(AudioSource& source) {
+  source.system_ = this;
+  source.id_ = nextId_++;
+}
+
+void AudioSystem::play(AudioSource& s) {
+  if (s.clip.empty()) return;
+  State& st = states_[s.id_];
+  played_.push_back(s.clip);
+  // Play after pause resumes where it stopped; otherwise it starts from the beginning.
+  if (st.paused && st.clip == s.clip) {
+    st.paused = false;
+    st.playing = true;
+    if (out_) out_->resume(s.id_);
+    return;
+  }
+  const Pcm& pcm = clips_(s.clip);
+  st = State{s.clip, s.loop, s.volume, true, false, 0, pcm.seconds()};
+  if (out_) out_->play(s.id_, pcm, s.loop, s.volume);
+}
+
+void AudioSystem::stop(AudioSource& s) {
+  auto it = states_.find(s.id_);
+  if (it == states_.end()) return;
+  it->second.playing = false;
+  it->second.paused = false;
+  if (out_) out_->stop(s.id_);
+}
+
+void AudioSystem::pause(AudioSource& s) {
+  auto it = states_.find(s.id_);
+  if (it == states_.end() || !it->second.playing) return;
+  it->second.playing = false;
+  it->second.paused = true;
+  if (out_) out_->pause(s.id_);
+}
+
+bool AudioSystem::isPlaying(const AudioSource& s) const {
+  auto it = states_.find(s.id_);
+  return it != states_.end() && it->second.playing;
+}
+
+void AudioSystem::advance(float dt) {
+  for (auto& [id, st] : states_) {
+    if (!st.playing) continue;
+    st.position += dt;
+    if (!st.loop && st.position >= st.duration) st.playing = false;
+  }
+}
+
+void AudioSystem::stopAll() {
+  states_.clear();
+  if (out_) out_->stopAll();
+}
+
+}  // namespace gu

@@ -1,0 +1,80 @@
+#pragma once
+// Audio sources: play, stop, pause, is playing. The engine keeps every source's state on its own
+// clock (so "is playing" works headless) and forwards the commands to the backend's output.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace gu {
+
+class AudioSystem;
+struct Pcm;
+
+class AudioSource {
+ public:
+  std::string clip;  // asset path of a sound recipe, "sounds/get.json"; empty = silent
+  bool loop = false;
+  float volume = 1;
+
+  void play();
+  void stop();
+  void pause();
+  bool isPlaying() const;
+
+ private:
+  friend class AudioSystem;
+  AudioSystem* system_ = nullptr;
+  int id_ = -1;
+};
+
+// What a backend does with the commands. Ids are stable for a source within a scene.
+class AudioOut {
+ public:
+  virtual ~AudioOut() = default;
+  virtual void play(int id, const Pcm& pcm, bool loop, float volume) = 0;
+  virtual void stop(int id) = 0;
+  virtual void pause(int id) = 0;
+  virtual void resume(int id) = 0;
+  virtual void stopAll() = 0;
+};
+
+class AudioSystem {
+ public:
+  // `durationOf` gives a clip's length in seconds (and checks that it exists and renders).
+  explicit AudioSystem(std::function<const Pcm&(const std::string&)> clips)
+      : clips_(std::move(clips)) {}
+
+  void bind(AudioSource& source);
+  void advance(float dt);
+  void stopAll();  // a scene change silences the old scene
+  void setOut(AudioOut* out) { out_ = out; }
+
+  // Names of the clips played, in order (for dumps and tests).
+  const std::vector<std::string>& played() const { return played_; }
+  void clearPlayed() { played_.clear(); }
+
+ private:
+  friend class AudioSource;
+  struct State {
+    std::string clip;
+    bool loop = false;
+    float volume = 1;
+    bool playing = false;
+    bool paused = false;
+    double position = 0;
+    double duration = 0;
+  };
+  void play(AudioSource& s);
+  void stop(AudioSource& s);
+  void pause(AudioSource& s);
+  bool isPlaying(const AudioSource& s) const;
+
+  std::function<const Pcm&(const std::string&)> clips_;
+  std::map<int, State> states_;
+  int nextId_ = 1;
+  AudioOut* out_ = nullptr;
+  std::vector<std::string> played_;
+};
+
+}  // namespace gu

@@ -1,0 +1,656 @@
+#include "platform/audio/synth.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/assets/load_error.h"
+
+namespace gu {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// The mix is scaled down when its peak would pass this (about -1 dBFS), so nothing clips.
+constexpr double kPeakLimit = 0.89;
+// Every voice fades in and out over at least this long, so no note starts or ends on a step.
+constexpr double kEdgeFadeSeconds = 0.002;
+// Pitch, vibrato, arpeggio and filter sweeps move at this many samples per update.
+constexpr size_t kControlBlock = 32;
+constexpr double kMaxEffectSeconds = 10.0;
+constexpr double kMaxMusicSeconds = 180.0;
+constexpr size_t kMaxLayers = 16;
+constexpr size_t kMaxTracks = 16;
+
+enum class Wave { Square, Triangle, Saw, Sine, Noise };
+
+struct Vibrato {
+  double rate = 0;   // Hz
+  double depth = 0;  // semitones
+  double delay = 0;  // seconds before it starts
+};
+
+struct Arpeggio {
+  std::vector<double> steps;  // semitones, cycled
+  double step = 0;            // seconds per step
+};
+
+// How one sounding note is made: shared by effect layers and music instruments.
+struct Voice {
+  Wave wave = Wave::Square;
+  double duty = 0.5;
+  double attack = 0, decay = 0, sustain = 1, release = 0;
+  double volume = 1;
+  double slide = 0;  // semitones over the whole voice
+  Vibrato vibrato;
+  Arpeggio arpeggio;
+  double lowpass = 0, lowpassTo = 0;  // Hz; 0 = unfiltered
+};
+
+struct Range {
+  double lo, hi;
+  bool loOpen = false, hiOpen = false;
+
+  bool holds(double v) const { return (loOpen ? v > lo : v >= lo) && (hiOpen ? v < hi : v <= hi); }
+  std::string describe() const {
+    auto text = [](double v) {
+      std::ostringstream out;
+      out << v;
+      return out.str();
+    };
+    if (!loOpen && !hiOpen) return "from " + text(lo) + " to " + text(hi);
+    return std::string(loOpen ? "above " : "at least ") + text(lo) +
+           (hiOpen ? " and below " : " and at most ") + text(hi);
+  }
+};
+
+constexpr Range kSeconds{0, 10};
+constexpr Range kUnit{0, 1};
+constexpr Range kSemitones{-48, 48};
+constexpr Range kHertz{20, 20000};
+
+// Reads one JSON object strictly: unknown keys, wrong types and out-of-range values are refused
+// with the pointer of the value at fault.
+class Fields {
+ public:
+  Fields(const Json& value, std::string at, const std::string& file,
+         std::vector<std::string> allowed)
+      : value_(value), at_(std::move(at)), file_(file), allowed_(std::move(allowed)) {
+    if (!value_.is_object())
+      throw LoadError(file_, at_, "expected an object, got " + describeJson(value_));
+    for (const auto& item : value_.items()) {
+      if (std::find(allowed_.begin(), allowed_.end(), item.key()) != allowed_.end()) continue;
+      std::string known;
+      for (const auto& key : allowed_) known += (known.empty() ? "" : ", ") + key;
+      throw LoadError(file_, where(item.key()), "unknown key; expected one of: " + known);
+    }
+  }
+
+  bool has(const std::string& key) const { return value_.contains(key); }
+  const Json& raw(const std::string& key) const { return value_.at(key); }
+  std::string where(const std::string& key) const { return pointerJoin(at_, key); }
+  const std::string& at() const { return at_; }
+  const std::string& file() const { return file_; }
+
+  [[noreturn]] void fail(const std::string& key, const std::string& message) const {
+    throw LoadError(file_, where(key), message);
+  }
+
+  const Json& required(const std::string& key) const {
+    if (!has(key)) throw LoadError(file_, where(key), "missing required key \"" + key + "\"");
+    return raw(key);
+  }
+
+  double number(const std::string& key, double fallback, Range range) const {
+    return has(key) ? checkedNumber(key, range) : fallback;
+  }
+  double requiredNumber(const std::string& key, Range range) const {
+    required(key);
+    return checkedNumber(key, range);
+  }
+
+  int integer(const std::string& key, int fallback, int lo, int hi) const {
+    if (!has(key)) return fallback;
+    const Json& v = raw(key);
+    if (!v.is_number_integer() || v.get<long long>() < lo || v.get<long long>() > hi)
+      fail(key, "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                    ", got " + describeJson(v));
+    return v.get<int>();
+  }
+
+  std::string string(const std::string& key) const {
+    const Json& v = raw(key);
+    if (!v.is_string()) fail(key, "expected a string, got " + describeJson(v));
+    return v.get<std::string>();
+  }
+
+  const Json& array(const std::string& key, size_t minSize, size_t maxSize) const {
+    const Json& v = required(key);
+    if (!v.is_array()) fail(key, "expected an array, got " + describeJson(v));
+    if (v.size() < minSize || v.size() > maxSize)
+      fail(key, "expected " + std::to_string(minSize) + " to " + std::to_string(maxSize) +
+                    " entries, got " + std::to_string(v.size()));
+    return v;
+  }
+
+ private:
+  double checkedNumber(const std::string& key, Range range) const {
+    const Json& v = raw(key);
+    if (!v.is_number()) fail(key, "expected a number, got " + describeJson(v));
+    double d = v.get<double>();
+    if (!range.holds(d)) fail(key, "expected a number " + range.describe() + ", got " + v.dump());
+    return d;
+  }
+
+  const Json& value_;
+  std::string at_;
+  const std::string& file_;
+  std::vector<std::string> allowed_;
+};
+
+double midiToHertz(int midi) {
+  return 440.0 * std::exp2((midi - 69) / 12.0);
+}
+
+// "C4", "F#5", "Bb3" -> MIDI note number; -1 when the text is no note name.
+int parseNoteName(const std::string& text) {
+  static const int kSemitoneOf[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+  if (text.size() < 2 || text.size() > 3 || text[0] < 'A' || text[0] > 'G') return -1;
+  int semitone = kSemitoneOf[text[0] - 'A'];
+  size_t i = 1;
+  if (text[i] == '#')
+    ++semitone, ++i;
+  else if (text[i] == 'b')
+    --semitone, ++i;
+  if (i + 1 != text.size() || text[i] < '0' || text[i] > '8') return -1;
+  return 12 * (text[i] - '0' + 1) + semitone;
+}
+
+const char* const kNoteHint =
+    "expected a note name like \"C4\", \"F#5\" or \"Bb3\" (octaves 0 to 8)";
+
+double pitchOf(const Fields& f, const std::string& key) {
+  const Json& v = f.raw(key);
+  if (v.is_number()) {
+    double hz = v.get<double>();
+    if (!kHertz.holds(hz))
+      f.fail(key, "expected a pitch in Hz " + kHertz.describe() + ", got " + v.dump());
+    return hz;
+  }
+  int midi = v.is_string() ? parseNoteName(v.get<std::string>()) : -1;
+  if (midi < 0) f.fail(key, std::string(kNoteHint) + ", got " + describeJson(v));
+  return midiToHertz(midi);
+}
+
+const std::vector<std::string> kVoiceKeys = {"wave",    "duty",     "attack",  "decay",
+                                             "sustain", "release",  "volume",  "slide",
+                                             "vibrato", "arpeggio", "lowpass", "lowpassTo"};
+
+std::vector<std::string> withKeys(std::vector<std::string> keys,
+                                  std::initializer_list<const char*> more) {
+  keys.insert(keys.end(), more.begin(), more.end());
+  return keys;
+}
+
+// "about" is a line for whoever edits the recipe; the game never reads it.
+void checkAbout(const Fields& f) {
+  if (f.has("about")) f.string("about");
+}
+
+Wave parseWave(const Fields& f) {
+  f.required("wave");
+  std::string name = f.string("wave");
+  if (name == "square") return Wave::Square;
+  if (name == "triangle") return Wave::Triangle;
+  if (name == "saw") return Wave::Saw;
+  if (name == "sine") return Wave::Sine;
+  if (name == "noise") return Wave::Noise;
+  f.fail("wave",
+         "expected \"square\", \"triangle\", \"saw\", \"sine\" or \"noise\", got \"" + name + "\"");
+}
+
+Voice parseVoice(const Fields& f) {
+  Voice v;
+  v.wave = parseWave(f);
+  if (f.has("duty") && v.wave != Wave::Square) f.fail("duty", "only a square wave has a duty");
+  v.duty = f.number("duty", 0.5, Range{0, 1, true, true});
+  v.attack = f.number("attack", 0, kSeconds);
+  v.decay = f.number("decay", 0, kSeconds);
+  v.sustain = f.number("sustain", 1, kUnit);
+  v.release = f.number("release", 0, kSeconds);
+  v.volume = f.number("volume", 1, kUnit);
+  v.slide = f.number("slide", 0, kSemitones);
+  if (f.has("vibrato")) {
+    Fields vib(f.raw("vibrato"), f.where("vibrato"), f.file(), {"rate", "depth", "delay"});
+    v.vibrato.rate = vib.requiredNumber("rate", Range{0, 50, true});
+    v.vibrato.depth = vib.requiredNumber("depth", Range{0, 12});
+    v.vibrato.delay = vib.number("delay", 0, kSeconds);
+  }
+  if (f.has("arpeggio")) {
+    Fields arp(f.raw("arpeggio"), f.where("arpeggio"), f.file(), {"steps", "step"});
+    const Json& steps = arp.array("steps", 1, 16);
+    for (size_t i = 0; i < steps.size(); ++i) {
+      if (!steps[i].is_number() || !kSemitones.holds(steps[i].get<double>()))
+        throw LoadError(
+            f.file(), pointerJoin(arp.where("steps"), i),
+            "expected semitones " + kSemitones.describe() + ", got " + describeJson(steps[i]));
+      v.arpeggio.steps.push_back(steps[i].get<double>());
+    }
+    v.arpeggio.step = arp.requiredNumber("step", Range{0, 10, true});
+  }
+  v.lowpass = f.number("lowpass", 0, kHertz);
+  if (f.has("lowpassTo") && !f.has("lowpass"))
+    f.fail("lowpassTo", "a filter sweep needs \"lowpass\" to start from");
+  v.lowpassTo = f.number("lowpassTo", v.lowpass, kHertz);
+  return v;
+}
+
+// xorshift32: the same noise on every platform and every run.
+struct Noise {
+  uint32_t state;
+  float next() {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return float(int32_t(state)) * (1.0f / 2147483648.0f);
+  }
+};
+
+uint32_t seedFor(uint32_t a, uint32_t b) {
+  uint32_t h = 0x9E3779B9u ^ (a * 0x85EBCA6Bu) ^ (b * 0xC2B2AE35u);
+  h ^= h >> 16;
+  h *= 0x7FEB352Du;
+  h ^= h >> 15;
+  return h ? h : 1u;
+}
+
+// Smooths the step of a square or saw so high notes do not alias into harsh whistles.
+inline double polyBlep(double t, double dt) {
+  if (t < dt) {
+    t /= dt;
+    return t + t - t * t - 1.0;
+  }
+  if (t > 1.0 - dt) {
+    t = (t - 1.0) / dt;
+    return t * t + t + t + 1.0;
+  }
+  return 0.0;
+}
+
+// sin(2*pi*phase) to about 0.1%, much cheaper than std::sin per sample.
+inline double fastSine(double phase) {
+  double x = phase < 0.5 ? phase * 2.0 : phase * 2.0 - 2.0;  // -1..1
+  double y = 4.0 * x * (1.0 - std::fabs(x));
+  return 0.225 * (y * std::fabs(y) - y) + y;
+}
+
+struct Envelope {
+  double attack, decay, sustain, release;  // in samples, sustain as level
+  double gate, total;
+  double fade;
+  double gateLevel = held(gate);
+
+  double held(double n) const {
+    if (n < attack) return n / attack;
+    if (n < attack + decay) {
+      double x = 1.0 - (n - attack) / decay;
+      return sustain + (1.0 - sustain) * x * x;
+    }
+    return sustain;
+  }
+  double at(double n) const {
+    double level;
+    if (n < gate) {
+      level = held(n);
+    } else {
+      double x = release > 0 ? 1.0 - (n - gate) / release : 0.0;
+      level = x > 0 ? gateLevel * x * x : 0.0;
+    }
+    double edge = std::min({1.0, n / fade, (total - 1.0 - n) / fade});
+    return level * std::max(edge, 0.0);
+  }
+};
+
+struct Oscillator {
+  double duty = 0.5;
+  double phase = 0;
+  double step = 0;  // cycles per sample (noise: new values per sample)
+  Noise noise{1};
+  float held = 0;            // the noise value being held
+  double filterCoeff = 1.0;  // one-pole lowpass; 1 passes everything
+  double filterState = 0;
+};
+
+// Adds `count` samples of wave W, with the envelope-and-gain going linearly from `level` by
+// `levelStep` per sample.
+template <Wave W, bool Filtered>
+void renderBlock(Oscillator& o, double level, double levelStep, size_t count, float* out) {
+  const double duty = o.duty, step = o.step, dutyOffset = 2.0 * duty - 1.0;
+  const double coeff = o.filterCoeff;
+  double phase = o.phase, state = o.filterState;
+  for (size_t k = 0; k < count; ++k) {
+    double s;
+    if constexpr (W == Wave::Square) {
+      double fall = phase - duty;
+      if (fall < 0) fall += 1.0;
+      s = (phase < duty ? 1.0 : -1.0) + polyBlep(phase, step) - polyBlep(fall, step) - dutyOffset;
+    } else if constexpr (W == Wave::Triangle) {
+      s = 1.0 - 4.0 * std::fabs(phase - 0.5);
+    } else if constexpr (W == Wave::Saw) {
+      s = 2.0 * phase - 1.0 - polyBlep(phase, step);
+    } else if constexpr (W == Wave::Sine) {
+      s = fastSine(phase);
+    } else {
+      if (phase + step >= 1.0) o.held = o.noise.next();
+      s = o.held;
+    }
+    phase += step;
+    if (phase >= 1.0) phase -= 1.0;
+    if constexpr (Filtered) {
+      state += coeff * (s - state);
+      s = state;
+    }
+    out[k] += float(s * (level + levelStep * double(k)));
+  }
+  o.phase = phase;
+  o.filterState = state;
+}
+
+using BlockRenderer = void (*)(Oscillator&, double, double, size_t, float*);
+
+template <bool Filtered>
+BlockRenderer blockRendererFor(Wave wave) {
+  switch (wave) {
+    case Wave::Square:
+      return renderBlock<Wave::Square, Filtered>;
+    case Wave::Triangle:
+      return renderBlock<Wave::Triangle, Filtered>;
+    case Wave::Saw:
+      return renderBlock<Wave::Saw, Filtered>;
+    case Wave::Sine:
+      return renderBlock<Wave::Sine, Filtered>;
+    case Wave::Noise:
+      break;
+  }
+  return renderBlock<Wave::Noise, Filtered>;
+}
+
+// Adds one voice, held for `gateSamples` then released, into out[0 .. gate + release).
+void renderVoice(const Voice& v, double hertz, size_t gateSamples, double gain, uint32_t seed,
+                 float* out, size_t outSize) {
+  const double rate = kSynthRate;
+  size_t releaseSamples = size_t(std::lround(v.release * rate));
+  size_t total = std::min(gateSamples + releaseSamples, outSize);
+  if (total == 0) return;
+  Envelope env{v.attack * rate,        v.decay * rate,      v.sustain,
+               double(releaseSamples), double(gateSamples), double(total),
+               kEdgeFadeSeconds * rate};
+  const double seconds = total / rate;
+  const bool modulated = v.slide != 0 || v.vibrato.depth > 0 || !v.arpeggio.steps.empty();
+  const double nyquistSafe = 0.45 * rate;
+  const bool noise = v.wave == Wave::Noise;
+  // Noise without a pitch is white: a new value every sample.
+  auto stepFor = [&](double f) {
+    if (noise) return hertz > 0 ? std::min(1.0, 16.0 * f / rate) : 1.0;
+    return std::min(f, nyquistSafe) / rate;
+  };
+
+  Oscillator osc;
+  osc.duty = v.duty;
+  osc.noise = Noise{seed};
+  osc.held = osc.noise.next();
+  osc.step = stepFor(hertz);
+  const BlockRenderer render =
+      v.lowpass > 0 ? blockRendererFor<true>(v.wave) : blockRendererFor<false>(v.wave);
+
+  for (size_t block = 0; block < total; block += kControlBlock) {
+    double t = block / rate;
+    if (modulated) {
+      double semis = v.slide * (t / seconds);
+      if (v.vibrato.depth > 0 && t >= v.vibrato.delay)
+        semis += v.vibrato.depth * std::sin(2 * kPi * v.vibrato.rate * (t - v.vibrato.delay));
+      if (!v.arpeggio.steps.empty())
+        semis += v.arpeggio.steps[size_t(t / v.arpeggio.step) % v.arpeggio.steps.size()];
+      osc.step = stepFor(hertz * std::exp2(semis / 12.0));
+    }
+    if (v.lowpass > 0) {
+      double cutoff = v.lowpass * std::pow(v.lowpassTo / v.lowpass, t / seconds);
+      osc.filterCoeff = 1.0 - std::exp(-2 * kPi * cutoff / rate);
+    }
+    size_t count = std::min(total - block, kControlBlock);
+    // The envelope is exact at both ends of each block, so the first and last samples are 0.
+    double first = env.at(double(block)) * gain;
+    double last = env.at(double(block + count - 1)) * gain;
+    double levelStep = count > 1 ? (last - first) / double(count - 1) : 0.0;
+    render(osc, first, levelStep, count, out + block);
+  }
+}
+
+float peakOf(const std::vector<float>& mix) {
+  // Eight independent lanes let the compiler keep this loop wide.
+  float lanes[8] = {};
+  size_t i = 0;
+  for (; i + 8 <= mix.size(); i += 8)
+    for (size_t k = 0; k < 8; ++k) {
+      float a = std::fabs(mix[i + k]);
+      lanes[k] = a > lanes[k] ? a : lanes[k];
+    }
+  float peak = 0;
+  for (; i < mix.size(); ++i) peak = std::max(peak, std::fabs(mix[i]));
+  for (float lane : lanes) peak = std::max(peak, lane);
+  return peak;
+}
+
+// Scales the mix down if it would pass the limit, then converts to 16-bit.
+std::vector<int16_t> toPcm16(const std::vector<float>& mix) {
+  float peak = peakOf(mix);
+  const float scale = float((peak > kPeakLimit ? kPeakLimit / peak : 1.0) * 32767.0);
+  std::vector<int16_t> out(mix.size());
+  // After scaling every sample is within the limit, well inside 16 bits; adding 32768.5 makes
+  // the value positive, so truncating rounds to nearest.
+  for (size_t i = 0; i < mix.size(); ++i) out[i] = int16_t(int(mix[i] * scale + 32768.5f) - 32768);
+  return out;
+}
+
+size_t toSamples(double seconds) {
+  return size_t(std::llround(seconds * kSynthRate));
+}
+
+struct Layer {
+  Voice voice;
+  double hertz = 0;  // 0: white noise
+  double at = 0, duration = 0;
+};
+
+Layer parseLayer(const Fields& f, bool timed) {
+  Layer layer;
+  layer.voice = parseVoice(f);
+  if (f.has("pitch"))
+    layer.hertz = pitchOf(f, "pitch");
+  else if (layer.voice.wave != Wave::Noise)
+    f.required("pitch");
+  layer.duration = f.requiredNumber("duration", Range{0, kMaxEffectSeconds, true});
+  if (timed) layer.at = f.number("at", 0, Range{0, kMaxEffectSeconds});
+  if (layer.at + layer.duration + layer.voice.release > kMaxEffectSeconds)
+    f.fail("duration", "the sound would last past " + std::to_string(int(kMaxEffectSeconds)) +
+                           " s, the longest an effect may be");
+  return layer;
+}
+
+Pcm renderEffect(const Json& recipe, const std::string& file) {
+  std::vector<Layer> layers;
+  double volume = 1;
+  if (recipe.is_object() && recipe.contains("layers")) {
+    Fields top(recipe, "", file, {"about", "volume", "layers"});
+    checkAbout(top);
+    volume = top.number("volume", 1, kUnit);
+    const Json& list = top.array("layers", 1, kMaxLayers);
+    for (size_t i = 0; i < list.size(); ++i) {
+      Fields f(list[i], pointerJoin(top.where("layers"), i), file,
+               withKeys(kVoiceKeys, {"pitch", "duration", "at"}));
+      layers.push_back(parseLayer(f, true));
+    }
+  } else {
+    Fields top(recipe, "", file, withKeys(kVoiceKeys, {"about", "pitch", "duration"}));
+    checkAbout(top);
+    layers.push_back(parseLayer(top, false));
+  }
+
+  size_t length = 0;
+  for (const Layer& l : layers)
+    length = std::max(length, toSamples(l.at + l.duration + l.voice.release));
+  std::vector<float> mix(length, 0.0f);
+  for (size_t i = 0; i < layers.size(); ++i) {
+    const Layer& l = layers[i];
+    size_t start = toSamples(l.at);
+    size_t gate = toSamples(l.at + l.duration) - start;
+    renderVoice(l.voice, l.hertz, gate, l.voice.volume * volume, seedFor(uint32_t(i), 0),
+                mix.data() + start, mix.size() - start);
+  }
+  Pcm pcm;
+  pcm.samples = toPcm16(mix);
+  return pcm;
+}
+
+struct Note {
+  double beat = 0, beats = 0;
+  double hertz = 0;  // 0: rest
+};
+
+struct Track {
+  Voice instrument;
+  double gate = 0.9;
+  std::vector<Note> notes;
+  double beats = 0;
+};
+
+// One notes entry: space-separated words "C4", "F#5:0.5", "r:2" (a rest).
+void parseNoteWords(const Json& entry, const std::string& at, const std::string& file,
+                    double defaultBeats, std::vector<Note>& notes, double& beat) {
+  if (!entry.is_string())
+    throw LoadError(
+        file, at, "expected a string of notes like \"C4 E4:0.5 r:1\", got " + describeJson(entry));
+  std::istringstream words(entry.get<std::string>());
+  std::string word;
+  int count = 0;
+  while (words >> word) {
+    ++count;
+    std::string where = "word " + std::to_string(count) + " \"" + word + "\": ";
+    auto colon = word.find(':');
+    std::string name = word.substr(0, colon);
+    double beats = defaultBeats;
+    if (colon != std::string::npos) {
+      std::string text = word.substr(colon + 1);
+      char* end = nullptr;
+      beats = text.empty() ? 0 : std::strtod(text.c_str(), &end);
+      if (text.empty() || *end != '\0' || !(beats > 0 && beats <= 64))
+        throw LoadError(file, at, where + "expected a length in beats above 0 and at most 64");
+    }
+    Note note{beat, beats, 0};
+    if (name != "r") {
+      int midi = parseNoteName(name);
+      if (midi < 0) throw LoadError(file, at, where + kNoteHint + " or \"r\" for a rest");
+      note.hertz = midiToHertz(midi);
+    }
+    notes.push_back(note);
+    beat += beats;
+  }
+  if (count == 0) throw LoadError(file, at, "expected at least one note");
+}
+
+Track parseTrack(const Json& value, const std::string& at, const std::string& file) {
+  Fields f(value, at, file, {"instrument", "notes", "length", "repeat"});
+  Track track;
+  Fields inst(f.required("instrument"), f.where("instrument"), file,
+              withKeys(kVoiceKeys, {"gate"}));
+  track.instrument = parseVoice(inst);
+  track.gate = inst.number("gate", 0.9, Range{0, 1, true});
+  double defaultBeats = f.number("length", 1, Range{0, 64, true});
+  int repeat = f.integer("repeat", 1, 1, 64);
+  const Json& entries = f.array("notes", 1, 4096);
+  std::vector<Note> once;
+  double beat = 0;
+  for (size_t i = 0; i < entries.size(); ++i)
+    parseNoteWords(entries[i], pointerJoin(f.where("notes"), i), file, defaultBeats, once, beat);
+  for (int r = 0; r < repeat; ++r)
+    for (Note n : once) {
+      n.beat += r * beat;
+      track.notes.push_back(n);
+    }
+  track.beats = beat * repeat;
+  return track;
+}
+
+Pcm renderMusic(const Json& recipe, const std::string& file) {
+  Fields top(recipe, "", file, {"about", "tempo", "volume", "loopStart", "loopEnd", "tracks"});
+  checkAbout(top);
+  double tempo = top.requiredNumber("tempo", Range{0, 400, true});
+  double volume = top.number("volume", 1, kUnit);
+  const Json& list = top.array("tracks", 1, kMaxTracks);
+  std::vector<Track> tracks;
+  double pieceBeats = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    tracks.push_back(parseTrack(list[i], pointerJoin(top.where("tracks"), i), file));
+    pieceBeats = std::max(pieceBeats, tracks.back().beats);
+  }
+  const double secondsPerBeat = 60.0 / tempo;
+  if (pieceBeats * secondsPerBeat > kMaxMusicSeconds)
+    top.fail("tracks", "the piece lasts " + std::to_string(int(pieceBeats * secondsPerBeat)) +
+                           " s; music may last at most " + std::to_string(int(kMaxMusicSeconds)) +
+                           " s");
+  double loopEnd = top.number("loopEnd", pieceBeats, Range{0, pieceBeats, true});
+  double loopStart = top.number("loopStart", 0, Range{0, pieceBeats});
+  auto sampleAt = [&](double beat) { return toSamples(beat * secondsPerBeat); };
+  const size_t endSample = sampleAt(loopEnd);
+  const size_t startSample = sampleAt(loopStart);
+  if (startSample >= endSample)
+    top.fail(top.has("loopStart") ? "loopStart" : "loopEnd",
+             "the loop must start before it ends (it runs from beat " + Json(loopStart).dump() +
+                 " to beat " + Json(loopEnd).dump() + ")");
+  double longestRelease = 0;
+  for (const Track& t : tracks) longestRelease = std::max(longestRelease, t.instrument.release);
+  std::vector<float> mix(sampleAt(pieceBeats) + toSamples(longestRelease) + 1, 0.0f);
+
+  for (size_t ti = 0; ti < tracks.size(); ++ti) {
+    const Track& t = tracks[ti];
+    for (size_t ni = 0; ni < t.notes.size(); ++ni) {
+      const Note& n = t.notes[ni];
+      if (n.hertz == 0 || n.beat >= loopEnd) continue;
+      size_t start = sampleAt(n.beat);
+      size_t gate = sampleAt(n.beat + n.beats * t.gate) - start;
+      renderVoice(t.instrument, n.hertz, gate, t.instrument.volume * volume,
+                  seedFor(uint32_t(ti) + 1, uint32_t(ni)), mix.data() + start, mix.size() - start);
+    }
+  }
+  // What rings past the loop's end is heard after the jump back, so it goes in at the start.
+  const size_t loopLength = endSample - startSample;
+  for (size_t i = endSample; i < mix.size(); ++i)
+    mix[startSample + (i - endSample) % loopLength] += mix[i];
+  mix.resize(endSample);
+
+  Pcm pcm;
+  pcm.samples = toPcm16(mix);
+  pcm.isMusic = true;
+  pcm.loopStart = startSample;
+  pcm.loopEnd = endSample;
+  return pcm;
+}
+
+}  // namespace
+
+Pcm renderSound(const Json& recipe, const std::string& file) {
+  bool music = recipe.is_object() && (recipe.contains("tempo") || recipe.contains("tracks"));
+  return music ? renderMusic(recipe, file) : renderEffect(recipe, file);
+}
+
+const Pcm& SoundBank::get(const std::string& rel) {
+  auto found = cache_.find(rel);
+  if (found != cache_.end()) return found->second;
+  const std::string shown = assets_.shownName(rel);
+  assets_.requireFile(rel, shown, "");
+  Pcm pcm = renderSound(assets_.readJson(rel), shown);
+  return cache_.emplace(rel, std::move(pcm)).first->second;
+}
+
+}  // namespace gu

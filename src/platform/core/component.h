@@ -1,0 +1,54 @@
+#pragma once
+// A game behaviour attached to a scene object. The engine calls its steps:
+//   sceneStart  when its scene starts (or when its object is first shown), before any set-up;
+//   setUp       once, before its first frame step;
+//   frame       every frame while its object is shown in the hierarchy;
+//   destroyed   when its scene is replaced (only if sceneStart ran);
+//   pointer*    pointer down / drag (every held frame) / release on its object's collider;
+//   trigger*    a collider entering or staying in its object's trigger (or its object's
+//               collider entering or staying in another's trigger).
+// Scene-settable fields are declared once in fields(); public handlers for UI bindings in
+// handlers().
+#include <string>
+
+#include "platform/core/game_object.h"
+
+namespace gu {
+
+class Engine;
+class Fields;
+class Handlers;
+struct Collider;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+
+  virtual void fields(Fields&) {}
+  virtual void handlers(Handlers&) {}
+
+  virtual void sceneStart() {}
+  virtual void setUp() {}
+  virtual void frame() {}
+  virtual void destroyed() {}
+  virtual void pointerDown() {}
+  virtual void pointerDrag() {}
+  virtual void pointerUp() {}
+  virtual void triggerEnter(Collider&) {}
+  virtual void triggerStay(Collider&) {}
+
+  GameObject& object() const { return *object_; }
+  Engine& engine() const { return *engine_; }
+  const std::string& typeName() const { return typeName_; }
+
+ private:
+  friend class Scene;
+  friend class SceneBuilder;
+  GameObject* object_ = nullptr;
+  Engine* engine_ = nullptr;
+  std::string typeName_;
+  bool awoken_ = false;
+  bool started_ = false;
+};
+
+}  // namespace gu

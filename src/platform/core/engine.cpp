@@ -1,0 +1,327 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/anim/animator.h"
+#include "platform/assets/scene_loader.h"
+#include "platform/core/component.h"
+#include "platform/input/ui_parts.h"
+#include "platform/render/sprite.h"
+#include "platform/render/text.h"
+
+namespace gu {
+
+namespace {
+
+constexpr float kDragThreshold = 10;  // canvas pixels a press moves before it becomes a drag
+
+void call(const std::vector<BoundHandler>& list) {
+  for (const BoundHandler& h : list) h.call();
+}
+
+}  // namespace
+
+Engine::Engine(EngineServices services)
+    : services_(std::move(services)),
+      images_(services_.assets),
+      sounds_(services_.assets),
+      audio_([this](const std::string& clip) -> const Pcm& { return sounds_.get(clip); }),
+      library_(std::make_unique<SceneLibrary>(services_.assets, *services_.registry)) {}
+
+Engine::~Engine() {
+  if (scene_) scene_->destroyStarted();
+}
+
+std::unique_ptr<Scene> Engine::build(const std::string& name) {
+  return library_->build(name, this);
+}
+
+void Engine::checkScene(const std::string& name) {
+  library_->build(name, this);
+}
+
+void Engine::loadScene(const std::string& name) {
+  pending_ = name;
+}
+
+void Engine::unloadScene(const std::string&) {
+  // Only one scene runs at a time: the scene being unloaded goes when the pending one loads.
+}
+
+void Engine::releaseUnusedAssets() {
+  ++assetReleases_;
+  if (trimmer_) trimmer_();
+}
+
+void Engine::collectGarbage() {
+  ++garbageCollections_;
+}
+
+void Engine::openUrl(const std::string& url) {
+  urls_.push_back(url);
+  if (urlOpener_) urlOpener_(url);
+}
+
+void Engine::loadSceneNow(const std::string& name) {
+  pending_ = name;
+  applyPendingScene();
+}
+
+void Engine::applyPendingScene() {
+  if (pending_.empty()) return;
+  std::string name = pending_;
+  pending_.clear();
+  auto next = build(name);  // a broken scene throws before the old one is torn down
+  if (scene_) scene_->destroyStarted();
+  audio_.stopAll();
+  contacts_.clear();
+  press_ = Press{};
+  scene_ = std::move(next);
+  if (sceneHook_) sceneHook_(*scene_);
+  scene_->startShown();
+}
+
+GameObject* Engine::find(const std::string& name) const {
+  return scene_ ? scene_->find(name) : nullptr;
+}
+
+GameObject* Engine::mainCamera() const {
+  return scene_ ? scene_->mainCamera() : nullptr;
+}
+
+namespace {
+float pixelsPerUnit(const GameObject* camera) {
+  float height = camera && camera->camera() ? camera->camera()->height : 10;
+  return kCanvasHeight / height;
+}
+}  // namespace
+
+Vec2 Engine::screenToWorld(Vec2 canvas) const {
+  GameObject* camera = mainCamera();
+  Vec3 c = camera ? camera->position() : Vec3{};
+  float ppu = pixelsPerUnit(camera);
+  return {c.x + (canvas.x - kCanvasWidth / 2) / ppu, c.y + (kCanvasHeight / 2 - canvas.y) / ppu};
+}
+
+Vec2 Engine::worldToScreen(Vec2 world) const {
+  GameObject* camera = mainCamera();
+  Vec3 c = camera ? camera->position() : Vec3{};
+  float ppu = pixelsPerUnit(camera);
+  return {kCanvasWidth / 2 + (world.x - c.x) * ppu, kCanvasHeight / 2 - (world.y - c.y) * ppu};
+}
+
+Collider* Engine::overlapPoint(Vec2 world) const {
+  return scene_ ? gu::overlapPoint(*scene_, world) : nullptr;
+}
+
+void Engine::step(float dt, const PointerInput& pointer) {
+  dt_ = dt;
+  time_ += dt;
+  ++frames_;
+  pointer_ = pointer;
+  applyPendingScene();
+  if (!scene_) return;
+  routePointer();
+  deliverContacts();
+  scene_->setUpAndFrameShown();
+  advanceAnimators();
+  audio_.advance(dt);
+  buildDrawList();
+}
+
+namespace {
+
+Vec2 naturalSize(ImageInfo& images, const Sprite& s) {
+  if (s.sizedPath != s.image.path) {
+    s.naturalSize = images.size(s.image.path);
+    s.sizedPath = s.image.path;
+  }
+  return s.naturalSize;
+}
+
+// The canvas rectangle a UI object covers (rotation ignored), from its sprite or text.
+bool uiRect(ImageInfo& images, const GameObject& o, Vec2& centre, Vec2& half) {
+  Vec2 size;
+  if (o.sprite() && o.sprite()->raycast) {
+    const Sprite& s = *o.sprite();
+    size = s.fixedSize ? s.size : (s.image.empty() ? Vec2{} : naturalSize(images, s));
+  } else {
+    return false;
+  }
+  Vec2 scale = o.worldScale();
+  Vec3 p = o.position();
+  centre = {p.x + o.pose().offset.x, p.y + o.pose().offset.y};
+  half = {std::fabs(size.x * scale.x * o.pose().scale.x) / 2,
+          std::fabs(size.y * scale.y * o.pose().scale.y) / 2};
+  return true;
+}
+
+GameObject* handlerOwner(GameObject* o) {
+  for (; o; o = o->parent())
+    if (o->button() || o->events()) return o;
+  return nullptr;
+}
+
+}  // namespace
+
+void Engine::routePointer() {
+  Vec2 at = pointer_.position;
+  if (pointer_.wentDown) {
+    press_ = Press{};
+    press_.start = at;
+    // The topmost UI image under the pointer takes the press (and blocks what lies beneath).
+    GameObject* hit = nullptr;
+    int bestOrder = 0;
+    for (auto& o : scene_->objects()) {
+      if (!o->isUi() || !o->shownInHierarchy()) continue;
+      Vec2 centre, half;
+      if (!uiRect(images_, *o, centre, half)) continue;
+      if (std::fabs(at.x - centre.x) > half.x || std::fabs(at.y - centre.y) > half.y) continue;
+      int order = o->sprite()->order;
+      if (!hit || order >= bestOrder) {
+        hit = o.get();
+        bestOrder = order;
+      }
+    }
+    if (hit) {
+      press_.ui = handlerOwner(hit);
+      if (press_.ui) {
+        if (press_.ui->button()) press_.ui->button()->held = true;
+        if (press_.ui->events()) call(press_.ui->events()->down);
+      }
+    } else if (Collider* c = overlapPoint(screenToWorld(at))) {
+      press_.world = c->object;
+      for (auto& comp : press_.world->components()) comp->pointerDown();
+    }
+  }
+
+  if (press_.ui && pointer_.held && !pointer_.wentDown) {
+    UiEvents* e = press_.ui->events();
+    float dx = at.x - press_.start.x, dy = at.y - press_.start.y;
+    if (e && e->wantsDrag() && !press_.dragging &&
+        dx * dx + dy * dy >= kDragThreshold * kDragThreshold)
+      press_.dragging = true;
+    if (press_.dragging && press_.ui->shownInHierarchy()) call(e->drag);
+  }
+  if (press_.world && pointer_.held && !pointer_.wentDown && press_.world->shownInHierarchy())
+    for (auto& comp : press_.world->components()) comp->pointerDrag();
+
+  if (pointer_.wentUp) {
+    if (GameObject* ui = press_.ui) {
+      if (ui->button()) ui->button()->held = false;
+      bool shown = ui->shownInHierarchy();
+      if (shown && ui->events()) call(ui->events()->up);
+      // A click is a release over the pressed control that did not turn into a drag.
+      if (shown && ui->button() && !press_.dragging) {
+        Vec2 centre, half;
+        bool over = uiRect(images_, *ui, centre, half) && std::fabs(at.x - centre.x) <= half.x &&
+                    std::fabs(at.y - centre.y) <= half.y;
+        if (over) call(ui->button()->click);
+      }
+      if (press_.dragging && ui->events()) call(ui->events()->endDrag);
+    }
+    if (press_.world)
+      for (auto& comp : press_.world->components()) comp->pointerUp();
+    press_ = Press{};
+  }
+}
+
+void Engine::deliverContacts() {
+  for (const Contact& c : contacts_.update(*scene_)) {
+    GameObject* a = c.trigger->object;
+    GameObject* b = c.other->object;
+    for (auto& comp : a->components())
+      c.entered ? comp->triggerEnter(*c.other) : comp->triggerStay(*c.other);
+    for (auto& comp : b->components())
+      c.entered ? comp->triggerEnter(*c.trigger) : comp->triggerStay(*c.trigger);
+  }
+}
+
+void Engine::advanceAnimators() {
+  for (auto& o : scene_->objects())
+    if (o->animator() && o->shownInHierarchy()) o->animator()->advance(dt_);
+}
+
+void Engine::buildDrawList() {
+  drawList_.items.clear();
+  GameObject* camera = mainCamera();
+  Vec3 cam = camera ? camera->position() : Vec3{};
+  float ppu = pixelsPerUnit(camera);
+
+  auto& world = worldEntries_;
+  auto& ui = uiEntries_;
+  world.clear();
+  ui.clear();
+  for (auto& op : scene_->objects()) {
+    GameObject& o = *op;
+    if (!o.sprite() && !o.text()) continue;
+    if (!o.shownInHierarchy()) continue;
+    Vec3 p = o.position();
+    Vec2 scale = o.worldScale();
+    const AnimPose& pose = o.pose();
+    scale.x *= pose.scale.x;
+    scale.y *= pose.scale.y;
+    float rotation = o.worldRotation() + pose.rotation;
+    Vec2 centre;
+    float unit;  // canvas pixels per object unit
+    if (o.isUi()) {
+      centre = {p.x + pose.offset.x, p.y + pose.offset.y};
+      unit = 1;
+    } else {
+      centre = {kCanvasWidth / 2 + (p.x + pose.offset.x - cam.x) * ppu,
+                kCanvasHeight / 2 - (p.y + pose.offset.y - cam.y) * ppu};
+      unit = ppu;
+    }
+    auto& out = o.isUi() ? ui : world;
+    if (o.sprite() && !o.sprite()->image.empty()) {
+      const Sprite& s = *o.sprite();
+      Vec2 natural = s.fixedSize ? s.size : naturalSize(images_, s);
+      // A sprite's own size is in pixels; world sprites convert at 128 pixels per unit.
+      float toUnits = (s.fixedSize || o.isUi()) ? 1.0f : 1.0f / 128.0f;
+      DrawItem d;
+      d.kind = DrawItem::Kind::Image;
+      d.image = &s.image.path;
+      d.centre = centre;
+      d.size = {natural.x * toUnits * unit * std::fabs(scale.x),
+                natural.y * toUnits * unit * std::fabs(scale.y)};
+      d.rotation = -rotation;
+      d.tint = s.tint;
+      d.tint.a *= pose.alpha;
+      d.flipX = s.flipX != (scale.x < 0);
+      d.object = &o.name();
+      bool offscreen =
+          !o.isUi() && (centre.x + d.size.x < 0 || centre.x - d.size.x > kCanvasWidth ||
+                        centre.y + d.size.y < 0 || centre.y - d.size.y > kCanvasHeight);
+      if (!offscreen && d.tint.a > 0) out.push_back({s.order, o.sceneIndex(), d});
+    }
+    if (o.text()) {
+      const Text& t = *o.text();
+      const std::string& str = t.literal.empty() ? services_.strings.get(t.key) : t.literal;
+      if (str.empty()) continue;
+      DrawItem d;
+      d.kind = DrawItem::Kind::Text;
+      d.text = &str;
+      d.centre = centre;
+      float textScale = o.isUi() ? std::fabs(scale.y) : std::fabs(scale.y) * unit / 128.0f;
+      d.fontSize = t.size * textScale;
+      d.size = {t.width * textScale, 0};
+      d.rotation = -rotation;
+      d.tint = t.color;
+      d.tint.a *= pose.alpha;
+      d.align = t.align;
+      d.object = &o.name();
+      out.push_back({t.order, o.sceneIndex(), d});
+    }
+  }
+  auto byOrder = [](const DrawEntry& a, const DrawEntry& b) {
+    return a.order != b.order ? a.order < b.order : a.index < b.index;
+  };
+  std::stable_sort(world.begin(), world.end(), byOrder);
+  std::stable_sort(ui.begin(), ui.end(), byOrder);
+  drawList_.items.reserve(world.size() + ui.size());
+  for (auto& e : world) drawList_.items.push_back(e.item);
+  for (auto& e : ui) drawList_.items.push_back(e.item);
+}
+
+}  // namespace gu

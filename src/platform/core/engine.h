@@ -1,0 +1,147 @@
+#pragma once
+// The engine that components see: the current scene, the frame's time and pointer, the main
+// camera, physics queries, scene changes and the services (store, random, log, audio, open-URL,
+// settings, strings). A backend drives it one fixed step at a time with step() and draws
+// drawList().
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/assets/asset_root.h"
+#include "platform/assets/registry.h"
+#include "platform/audio/audio.h"
+#include "platform/audio/synth.h"
+#include "platform/core/scene.h"
+#include "platform/input/pointer.h"
+#include "platform/physics/physics.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/image_info.h"
+#include "platform/services/log.h"
+#include "platform/services/random.h"
+#include "platform/services/settings.h"
+#include "platform/services/store.h"
+#include "platform/services/strings.h"
+
+namespace gu {
+
+class SceneLibrary;
+
+struct EngineServices {
+  AssetRoot assets{"assets"};
+  const ComponentRegistry* registry = nullptr;
+  Store* store = nullptr;
+  Log* log = nullptr;
+  Settings settings;
+  Strings strings;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineServices services);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // --- driving (backends, runners) ---
+  // One frame of `dt` seconds with this frame's pointer. Throws LoadError when a scene that is
+  // due to load is broken.
+  void step(float dt, const PointerInput& pointer);
+  const DrawList& drawList() const { return drawList_; }
+  // Loads a scene now (before the first step, or from a runner).
+  void loadSceneNow(const std::string& name);
+  // Builds a scene from its file without running it, to check it.
+  void checkScene(const std::string& name);
+
+  // --- what components use ---
+  float frameTime() const { return dt_; }
+  double time() const { return time_; }
+  long frameCount() const { return frames_; }
+  GameObject* find(const std::string& name) const;
+  GameObject* mainCamera() const;
+  Vec2 screenToWorld(Vec2 canvas) const;
+  Vec2 worldToScreen(Vec2 world) const;
+  bool pointerWentDown() const { return pointer_.wentDown; }
+  bool pointerHeld() const { return pointer_.held; }
+  Vec2 pointerPosition() const { return pointer_.position; }  // canvas pixels
+  Collider* overlapPoint(Vec2 world) const;
+
+  void loadScene(const std::string& name);    // takes effect at the start of the next frame
+  void unloadScene(const std::string& name);  // the scene goes with the next load
+  void releaseUnusedAssets();
+  void collectGarbage();
+
+  Store& store() { return *services_.store; }
+  Random& random() { return random_; }
+  Log& log() { return *services_.log; }
+  AudioSystem& audio() { return audio_; }
+  const Settings& settings() const { return services_.settings; }
+  Settings& settings() { return services_.settings; }
+  const Strings& strings() const { return services_.strings; }
+  const AssetRoot& assets() const { return services_.assets; }
+  void openUrl(const std::string& url);
+
+  // --- state, for dumps, tests and backends ---
+  Scene* scene() const { return scene_.get(); }
+  std::string sceneName() const { return scene_ ? scene_->name() : ""; }
+  const std::string& pendingScene() const { return pending_; }
+  const std::vector<std::string>& openedUrls() const { return urls_; }
+  int assetReleases() const { return assetReleases_; }
+  int garbageCollections() const { return garbageCollections_; }
+  ImageInfo& images() { return images_; }
+  SoundBank& sounds() { return sounds_; }
+
+  void setUrlOpener(std::function<void(const std::string&)> opener) {
+    urlOpener_ = std::move(opener);
+  }
+  void setAudioOut(AudioOut* out) { audio_.setOut(out); }
+  // Called after a scene change and on releaseUnusedAssets, so a backend can trim its caches.
+  void setAssetTrimmer(std::function<void()> trim) { trimmer_ = std::move(trim); }
+  // Called whenever a scene has been built (the game hooks its per-scene wiring here).
+  void setSceneHook(std::function<void(Scene&)> hook) { sceneHook_ = std::move(hook); }
+
+ private:
+  void applyPendingScene();
+  void routePointer();
+  void deliverContacts();
+  void advanceAnimators();
+  void buildDrawList();
+  std::unique_ptr<Scene> build(const std::string& name);
+
+  EngineServices services_;
+  Random random_;
+  ImageInfo images_;
+  SoundBank sounds_;
+  AudioSystem audio_;
+  std::unique_ptr<SceneLibrary> library_;
+  std::unique_ptr<Scene> scene_;
+  std::string pending_;
+  float dt_ = 0;
+  double time_ = 0;
+  long frames_ = 0;
+  PointerInput pointer_;
+  TriggerContacts contacts_;
+  DrawList drawList_;
+  struct DrawEntry {
+    int order;
+    int index;
+    DrawItem item;
+  };
+  std::vector<DrawEntry> worldEntries_, uiEntries_;  // reused every frame
+  std::vector<std::string> urls_;
+  int assetReleases_ = 0;
+  int garbageCollections_ = 0;
+  std::function<void(const std::string&)> urlOpener_;
+  std::function<void()> trimmer_;
+  std::function<void(Scene&)> sceneHook_;
+
+  // Pointer routing state, reset with every scene.
+  struct Press {
+    GameObject* ui = nullptr;     // UI object that took the press (bubbled to its handler)
+    GameObject* world = nullptr;  // object whose collider took the press
+    Vec2 start;
+    bool dragging = false;
+  } press_;
+};
+
+}  // namespace gu

@@ -1,0 +1,94 @@
+#pragma once
+// The persistent store: integers by string key; a key never written reads as 0.
+// MemoryStore serves tests and the headless runner; FileStore keeps one small file on disk.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/services/log.h"
+
+namespace gu {
+
+class Store {
+ public:
+  virtual ~Store() = default;
+  virtual int get(const std::string& key) const = 0;
+  virtual void set(const std::string& key, int value) = 0;
+  virtual std::map<std::string, int> all() const = 0;
+};
+
+class MemoryStore final : public Store {
+ public:
+  int get(const std::string& key) const override {
+    auto it = values_.find(key);
+    return it == values_.end() ? 0 : it->second;
+  }
+  void set(const std::string& key, int value) override { values_[key] = value; }
+  std::map<std::string, int> all() const override { return values_; }
+
+ private:
+  std::map<std::string, int> values_;
+};
+
+// The file operations FileStore needs, so tests can fail any one of them.
+class StoreFileOps {
+ public:
+  virtual ~StoreFileOps() = default;
+  virtual bool readFile(const std::string& path, std::string& out) = 0;
+  // Creates or truncates the file, writes all of `data` and closes it.
+  virtual bool writeNew(const std::string& path, const std::string& data) = 0;
+  virtual bool syncFile(const std::string& path) = 0;  // fsync
+  virtual bool rename(const std::string& from, const std::string& to) = 0;
+  virtual bool copyFile(const std::string& from, const std::string& to) = 0;
+  virtual bool syncDir(const std::string& dir) = 0;
+  // True unless the file is surely absent, so one that cannot be checked is never written over.
+  virtual bool exists(const std::string& path) = 0;
+  virtual bool makeDirs(const std::string& dir) = 0;
+  // A file that is already gone counts as removed.
+  virtual bool remove(const std::string& path) = 0;
+  // Why the last failed call failed ("No space left on device"), for the log line.
+  virtual std::string lastError() const { return {}; }
+};
+
+std::unique_ptr<StoreFileOps> makePosixStoreFileOps();
+
+// One file "progress.json" in `dir`, replaced atomically on every set (temporary file in the
+// same folder, flush, fsync, rename, fsync the folder); the previous version is kept as
+// "progress.json.bak", a copy put in place the same way. An unreadable or corrupt file is moved
+// aside to "<its name>.corrupt-N" (renamed, never deleted), the backup is tried, and failing both
+// the store starts empty, with one log line.
+// A failed write leaves the old file untouched and is logged; the value stays in memory.
+class FileStore final : public Store {
+ public:
+  FileStore(std::string dir, Log& log, std::unique_ptr<StoreFileOps> ops = makePosixStoreFileOps());
+
+  int get(const std::string& key) const override;
+  void set(const std::string& key, int value) override;
+  std::map<std::string, int> all() const override { return values_; }
+
+  const std::string& path() const { return path_; }
+  // False while a change is only in memory: the last write failed and the next set retries.
+  bool saved() const { return !unsaved_; }
+
+ private:
+  void load();
+  bool loadFile(const std::string& file, std::string& problem);
+  std::string setAside(const std::string& file);
+  bool save();
+  bool saveFailed(const std::string& step);
+
+  std::string dir_;
+  std::string path_;
+  std::string tmpPath_;
+  std::string bakPath_;
+  std::string bakTmpPath_;
+  Log& log_;
+  std::unique_ptr<StoreFileOps> ops_;
+  std::map<std::string, int> values_;
+  bool unsaved_ = false;
+  // Damaged files that could not be renamed at load: no write may replace them until they are.
+  std::vector<std::string> pendingAside_;
+};
+
+}  // namespace gu

@@ -1,0 +1,78 @@
+#pragma once
+// Test support: a throwaway assets folder written from strings, and an engine on it with a
+// registry of probe components.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "app/temp_dir.h"
+#include "platform/assets/registry.h"
+#include "platform/core/engine.h"
+
+namespace gu::test {
+
+class TempAssets {
+ public:
+  TempAssets() { root_ = dir_.create("goingup-assets"); }
+  // Writes assets/<rel>, creating folders.
+  TempAssets& file(const std::string& rel, const std::string& text) {
+    std::string path = root_;
+    size_t start = 0;
+    while (true) {
+      size_t slash = rel.find('/', start);
+      if (slash == std::string::npos) break;
+      path = root_ + "/" + rel.substr(0, slash);
+      ::mkdir(path.c_str(), 0755);
+      dirs_.push_back(path);
+      start = slash + 1;
+    }
+    std::ofstream(root_ + "/" + rel) << text;
+    files_.push_back(root_ + "/" + rel);
+    return *this;
+  }
+  const std::string& root() const { return root_; }
+  ~TempAssets() {
+    for (auto& f : files_) std::remove(f.c_str());
+    for (auto it = dirs_.rbegin(); it != dirs_.rend(); ++it) ::rmdir(it->c_str());
+  }
+
+ private:
+  TempDir dir_;
+  std::string root_;
+  std::vector<std::string> files_, dirs_;
+};
+
+inline const char* kSquareSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="128" height="128" viewBox="0 0 128 128">)"
+    R"(<rect width="128" height="128" fill="#ff6f61"/></svg>)";
+
+// An engine over a TempAssets folder with the given registry.
+struct TestEngine {
+  MemoryStore store;
+  Log log;
+  std::unique_ptr<Engine> engine;
+  TestEngine(const TempAssets& assets, const ComponentRegistry& registry) {
+    EngineServices s;
+    s.assets = AssetRoot(assets.root());
+    s.registry = &registry;
+    s.store = &store;
+    s.log = &log;
+    engine = std::make_unique<Engine>(std::move(s));
+  }
+  void step(int frames = 1, PointerInput input = {}) {
+    for (int i = 0; i < frames; ++i) engine->step(1.0f / 60, input);
+  }
+  void stepAt(Vec2 at, bool held, bool down, bool up) {
+    PointerInput p;
+    p.position = at;
+    p.held = held;
+    p.wentDown = down;
+    p.wentUp = up;
+    engine->step(1.0f / 60, p);
+  }
+};
+
+}  // namespace gu::test

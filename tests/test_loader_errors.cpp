@@ -1,0 +1,218 @@
+// Every loader reports a fault as one line naming the file and the place.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/assets/load_error.h"
+#include "platform/audio/audio.h"
+#include "platform/services/settings.h"
+#include "platform/services/strings.h"
+#include "support.h"
+
+namespace gu::test {
+namespace {
+
+class Typed : public Component {
+ public:
+  int renda_num = 0;
+  float speed = 0;
+  bool on = false;
+  std::string label;
+  GameObject* target = nullptr;
+  SpriteRef picture;
+  AudioSource sound;
+  void fields(Fields& f) override {
+    f("renda_num", renda_num);
+    f("speed", speed);
+    f("on", on);
+    f("label", label);
+    f("target", target);
+    f("picture", picture);
+    f("sound", sound);
+  }
+  void handlers(Handlers& h) override { h("Go", &Typed::Go); }
+  void Go() {}
+};
+
+const ComponentRegistry& registry() {
+  static ComponentRegistry r = [] {
+    ComponentRegistry x;
+    x.add<Typed>("Typed");
+    return x;
+  }();
+  return r;
+}
+
+std::string nested(int depth) {
+  return std::string(depth, '[') + std::string(depth, ']');
+}
+
+struct Case {
+  const char* why;
+  std::map<std::string, std::string> files;  // scenes/s.json is the scene that is loaded
+  const char* expected;                      // the whole message, or its start
+};
+
+TEST(LoaderErrors, EveryFaultIsOneLocatedLine) {
+  const std::string good = R"({"type": "Typed"})";
+  auto scene = [](const std::string& objects) { return R"({"objects": [)" + objects + "]}"; };
+  auto withComponent = [&](const std::string& fields) {
+    return scene(R"({"name": "a", "components": [{"type": "Typed", )" + fields + "}]}");
+  };
+  const std::vector<Case> cases = {
+      {"invalid JSON, with line and column",
+       {{"scenes/s.json", "{\"objects\": [\n  {\"name\": \"a\",,}\n]}"}},
+       "assets/scenes/s.json: line 2, column 16: invalid JSON"},
+      {"unknown component type",
+       {{"scenes/s.json", scene(R"({"name": "a", "components": [{"type": "Renda"}]})")}},
+       "assets/scenes/s.json: /objects/0/components/0/type: unknown component type \"Renda\""},
+      {"unknown field",
+       {{"scenes/s.json", withComponent(R"("rendanum": 80)")}},
+       "assets/scenes/s.json: /objects/0/components/0/rendanum: unknown field \"rendanum\" of "
+       "Typed"},
+      {"wrong value type",
+       {{"scenes/s.json", withComponent(R"("renda_num": "eighty")")}},
+       "assets/scenes/s.json: /objects/0/components/0/renda_num: expected an integer, got "
+       "\"eighty\""},
+      {"a fraction for an integer",
+       {{"scenes/s.json", withComponent(R"("renda_num": 8.5)")}},
+       "assets/scenes/s.json: /objects/0/components/0/renda_num: expected an integer, got the "
+       "number 8.5"},
+      {"reference to a missing object",
+       {{"scenes/s.json", withComponent(R"("target": "bba")")}},
+       "assets/scenes/s.json: /objects/0/components/0/target: no object \"bba\" in the scene"},
+      {"missing sprite",
+       {{"scenes/s.json", withComponent(R"("picture": "sprites/none.svg")")}},
+       "assets/scenes/s.json: /objects/0/components/0/picture: missing asset \"sprites/none.svg\""},
+      {"missing sound",
+       {{"scenes/s.json", withComponent(R"("sound": {"sound": "sounds/none.json"})")}},
+       "assets/scenes/s.json: /objects/0/components/0/sound/sound: missing asset "
+       "\"sounds/none.json\""},
+      {"path climbing out of assets",
+       {{"scenes/s.json", scene(R"({"name": "a", "sprite": "../secret.svg"})")}},
+       "assets/scenes/s.json: /objects/0/sprite: asset path \"../secret.svg\" is outside assets/ "
+       "(refused)"},
+      {"absolute path",
+       {{"scenes/s.json", scene(R"({"name": "a", "sprite": "/etc/passwd"})")}},
+       "assets/scenes/s.json: /objects/0/sprite: asset path \"/etc/passwd\" is outside assets/ "
+       "(refused)"},
+      {"prefab outside assets",
+       {{"scenes/s.json", scene(R"({"prefab": "prefabs/../../x.json"})")}},
+       "assets/scenes/s.json: /objects/0/prefab: asset path \"prefabs/../../x.json\" is outside "
+       "assets/ (refused)"},
+      {"include cycle",
+       {{"scenes/s.json", scene(R"({"prefab": "prefabs/a.json"})")},
+        {"prefabs/a.json",
+         R"({"objects": [{"name": "x", "children": [{"prefab": "prefabs/b.json"}]}]})"},
+        {"prefabs/b.json", R"({"objects": [{"prefab": "prefabs/a.json"}]})"}},
+       "assets/prefabs/b.json: /objects/0/prefab: include cycle: prefabs/a.json -> prefabs/b.json "
+       "-> prefabs/a.json"},
+      {"a fault inside a prefab names the prefab",
+       {{"scenes/s.json", scene(R"({"prefab": "prefabs/a.json"})")},
+        {"prefabs/a.json", R"({"objects": [{"name": "x", "shown": "yes"}]})"}},
+       "assets/prefabs/a.json: /objects/0/shown: expected true or false, got \"yes\""},
+      {"an override of a bad value names the scene",
+       {{"scenes/s.json",
+         scene(R"({"prefab": "prefabs/a.json", "overrides": {"x": {"position": [1]}}})")},
+        {"prefabs/a.json", R"({"objects": [{"name": "x"}]})"}},
+       "assets/scenes/s.json: /objects/0/overrides/x/position: expected [x, y] or [x, y, z], got "
+       "an array"},
+      {"an override of a missing object",
+       {{"scenes/s.json",
+         scene(R"({"prefab": "prefabs/a.json", "overrides": {"y": {"shown": false}}})")},
+        {"prefabs/a.json", R"({"objects": [{"name": "x"}]})"}},
+       "assets/scenes/s.json: /objects/0/overrides/y: the prefab has no object \"y\""},
+      {"nesting bomb",
+       {{"scenes/s.json", R"({"objects": )" + nested(100000) + "}"}},
+       "assets/scenes/s.json: line 1, column 76: nesting deeper than 64 levels"},
+      {"unknown object key",
+       {{"scenes/s.json", scene(R"({"name": "a", "colider": {}})")}},
+       "assets/scenes/s.json: /objects/0/colider: unknown object key \"colider\""},
+      {"button bound to a missing handler",
+       {{"scenes/s.json", scene(R"({"name": "c", "canvas": true, "children": [{"name": "b",
+           "components": [{"type": "Typed"}], "button": {"click": "Typed.Stop"}}]})")}},
+       "assets/scenes/s.json: /objects/0/children/0/button/click: Typed has no handler \"Stop\""},
+      {"button bound to a component the object lacks",
+       {{"scenes/s.json", scene(R"({"name": "c", "canvas": true, "children": [{"name": "b",
+           "button": {"click": "Typed.Go"}}]})")}},
+       "assets/scenes/s.json: /objects/0/children/0/button/click: object \"b\" has no component "
+       "Typed"},
+      {"animator with a transition to no state",
+       {{"scenes/s.json", scene(R"({"name": "a", "animator": "anims/a.json"})")},
+        {"anims/a.json",
+         R"({"states": {"idle": {}}, "transitions": [{"from": "idle", "to": "run"}]})"}},
+       "assets/anims/a.json: /transitions/0/to: no state \"run\""},
+      {"animator track on a missing child",
+       {{"scenes/s.json", scene(R"({"name": "a", "animator": "anims/a.json"})")},
+        {"anims/a.json",
+         R"({"states": {"idle": {"tracks": [{"target": "leaf", "alpha": [[0, 1]]}]}}})"}},
+       "assets/scenes/s.json: /objects/0/animator: animation target \"leaf\" is not a child"},
+      {"a scene that is not there", {}, "assets/scenes/s.json: no such scene"},
+  };
+  for (const Case& c : cases) {
+    TempAssets a;
+    for (auto& [rel, text] : c.files) a.file(rel, text);
+    TestEngine t(a, registry());
+    auto started = std::chrono::steady_clock::now();
+    try {
+      t.engine->checkScene("s");
+      ADD_FAILURE() << c.why << ": no error, expected " << c.expected;
+    } catch (const LoadError& e) {
+      std::string what = e.what();
+      EXPECT_EQ(what.substr(0, std::string(c.expected).size()), c.expected)
+          << c.why << "\n  got: " << what;
+      EXPECT_EQ(what.find('\n'), std::string::npos) << c.why << ": one line";
+    }
+    double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+            .count();
+    EXPECT_LT(ms, 2000) << c.why << " must be refused quickly, not by exhausting anything";
+  }
+}
+
+TEST(LoaderErrors, SettingsAndStringTables) {
+  std::vector<SettingSpec> specs = {
+      {"store_url", "https://goingup.example/store",
+       [](const Json& v) {
+         return v.get<std::string>().rfind("https://", 0) == 0 ? "" : "must be https://";
+       }},
+      {"volume", 0.5, nullptr},
+      {"api_key", "", nullptr, true},
+  };
+  struct SettingCase {
+    const char* why;
+    const char* text;
+    const char* expected;
+  };
+  const SettingCase cases[] = {
+      {"unknown setting", R"({"volum": 1})", "f.json: /volum: unknown setting \"volum\""},
+      {"wrong type", R"({"volume": "loud"})", "f.json: /volume: expected a number, got \"loud\""},
+      {"refused by its check", R"x({"store_url": "javascript:alert(1)"})x",
+       "f.json: /store_url: must be https://"},
+      {"a secret's value is never shown", R"({"api_key": 12345})",
+       "f.json: /api_key: expected a string, got a number"},
+  };
+  for (auto& c : cases) {
+    try {
+      Settings::parse(parseJsonText(c.text, "f.json"), "f.json", specs);
+      ADD_FAILURE() << c.why;
+    } catch (const LoadError& e) {
+      EXPECT_STREQ(e.what(), c.expected) << c.why;
+    }
+  }
+  Settings s = Settings::parse(parseJsonText(R"({"volume": 1})", "f.json"), "f.json", specs);
+  EXPECT_EQ(s.number("volume"), 1.0);
+  EXPECT_EQ(s.string("store_url"), "https://goingup.example/store") << "defaults fill the rest";
+
+  TempAssets a;
+  a.file("texts/en.json", R"({"ok": "OK", "bad": 7})");
+  try {
+    Strings::load(AssetRoot(a.root()), "texts/en.json");
+    ADD_FAILURE() << "a number in the string table";
+  } catch (const LoadError& e) {
+    EXPECT_STREQ(e.what(), "assets/texts/en.json: /bad: expected a text, got the integer 7");
+  }
+}
+
+}  // namespace
+}  // namespace gu::test
