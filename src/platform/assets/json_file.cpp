@@ -7,8 +7,6 @@
 
 namespace gu {
 
-namespace {
-
 std::string lineAndColumn(const std::string& text, size_t byteOffset) {
   size_t line = 1, column = 1;
   for (size_t i = 0; i < text.size() && i + 1 < byteOffset; ++i) {
@@ -21,6 +19,8 @@ std::string lineAndColumn(const std::string& text, size_t byteOffset) {
   }
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
+
+namespace {
 
 // nlohmann's messages start with "[json.exception.parse_error.101] parse error at line ...";
 // keep only the part after the last ": " that names what was wrong.

@@ -22,6 +22,9 @@ std::string readTextFile(const std::string& diskPath, const std::string& shownNa
 // Describes a JSON value's type for messages: an integer, a number, a string "x", ...
 std::string describeJson(const Json& value);
 
+// "line L, column C" of a byte offset in text, for messages.
+std::string lineAndColumn(const std::string& text, size_t byteOffset);
+
 // Appends a key or index to a JSON pointer ("/objects" + 7 -> "/objects/7").
 std::string pointerJoin(const std::string& base, const std::string& key);
 std::string pointerJoin(const std::string& base, size_t index);

@@ -11,13 +11,13 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/json_file.h"
 #include "platform/assets/load_error.h"
 
 namespace gu {
 
 namespace {
 
-using Json = nlohmann::json;
 
 // Past this many set-aside copies of one file the folder is clearly not ours to fill.
 constexpr int kMaxSetAsideCopies = 9999;
@@ -27,31 +27,7 @@ std::string fileName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string pointerTo(const std::string& key) {
-  std::string out = "/";
-  for (char c : key) {
-    if (c == '~')
-      out += "~0";
-    else if (c == '/')
-      out += "~1";
-    else
-      out += c;
-  }
-  return out;
-}
-
-std::string lineAndColumn(const std::string& text, size_t byteOffset) {
-  size_t line = 1, column = 1;
-  for (size_t i = 0; i < text.size() && i + 1 < byteOffset; ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
+std::string pointerTo(const std::string& key) { return pointerJoin("", key); }
 
 // Reads the progress file's one shape, an object whose values are all 32-bit integers, straight
 // from the parser's events: nothing else is built, and the first fault stops the parse.
