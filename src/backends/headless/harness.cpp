@@ -43,6 +43,7 @@ void Harness::frame() {
   downNext_ = upNext_ = false;
   engine_->step(dt_, pointer_);
   pointer_.wentDown = pointer_.wentUp = false;
+  if (frameHook_) frameHook_();
 }
 
 void Harness::scene(const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
 // The headless backend: runs the game frame by frame with injected pointer input and records
 // what it shows and plays. Tests drive it directly; scripted runs drive it from a text script.
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -61,6 +62,9 @@ class Harness {
   // scene, record, statics, store, log, sounds, urls, objects.
   Json dump() const;
 
+  // Called after every frame the harness runs (a window backend presents it there).
+  void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
+
  private:
   void frame();
   Log log_;
@@ -70,6 +74,7 @@ class Harness {
   PointerInput pointer_;
   bool downNext_ = false;
   bool upNext_ = false;
+  std::function<void()> frameHook_;
 };
 
 // Runs a script (the lines of the scripted-run language) on a harness. Dumps go to `out`.
