@@ -2,9 +2,20 @@
 
 #include <algorithm>
 
+#include "economy/money_disp.h"
 #include "game.h"
+#include "menus/floor_disp.h"
+#include "menus/leavers.h"
+#include "menus/title.h"
 #include "platform/assets/load_error.h"
 #include "sandbox/sandbox.h"
+#include "stage/bba_run.h"
+#include "stage/door_controll.h"
+#include "stage/get_item.h"
+#include "stage/popups.h"
+#include "stage/put_item.h"
+#include "stage/scroll_side.h"
+#include "stage/time_disp.h"
 #include "state/inisial.h"
 #include "state/statics.h"
 
@@ -12,6 +23,29 @@ namespace gu::game {
 
 void registerComponents(ComponentRegistry& r) {
   r.add<Inisial>("Inisial");
+  // The stage frame.
+  r.add<TimeDisp>("TimeDisp");
+  r.add<Door_Controll>("Door_Controll");
+  r.add<getItem>("getItem");
+  r.add<Put_Item01>("Put_Item01");
+  r.add<Put_Item02>("Put_Item02");
+  r.add<Put_Item03>("Put_Item03");
+  r.add<Drag_Item01>("Drag_Item01");
+  r.add<Drag_Item02>("Drag_Item02");
+  r.add<Drag_Item03>("Drag_Item03");
+  r.add<Bba_Run>("Bba_Run");
+  r.add<Close_Popup>("Close_Popup");
+  r.add<Error_Close>("Error_Close");
+  r.add<Scroll_Side>("Scroll_Side");
+  // Menus and displays.
+  r.add<Start_Btn>("Start_Btn");
+  r.add<Retry_Btn>("Retry_Btn");
+  r.add<Next_Btn>("Next_Btn");
+  r.add<Home_Btn>("Home_Btn");
+  r.add<Menu_Btn>("Menu_Btn");
+  r.add<MenuOver_Btn>("MenuOver_Btn");
+  r.add<Floor_Disp>("Floor_Disp");
+  r.add<MoneyDisp>("MoneyDisp");
   sandbox::registerComponents(r);
 }
 
@@ -40,6 +74,11 @@ std::vector<SettingSpec> settingSpecs() {
       {"music_volume", 0.7, volume, false},
       {"mute", false, nullptr, false},
       {"language", "en", nullptr, false},
+      // Advertising: identifiers of the two clients (placeholders of our own until a network is
+      // wired in).
+      {"ads_first_interstitial_unit", "goingup-interstitial", nullptr, false},
+      {"ads_second_gameover_key", "", nullptr, true},
+      {"ads_second_gameover_spot", "", nullptr, false},
   };
 }
 

@@ -22,6 +22,7 @@ constexpr double kMaxEffectSeconds = 10.0;
 constexpr double kMaxMusicSeconds = 180.0;
 constexpr size_t kMaxLayers = 16;
 constexpr size_t kMaxTracks = 16;
+constexpr size_t kMaxNotesPerTrack = 16384;
 
 enum class Wave { Square, Triangle, Saw, Sine, Noise };
 
@@ -48,20 +49,21 @@ struct Voice {
   double lowpass = 0, lowpassTo = 0;  // Hz; 0 = unfiltered
 };
 
+std::string numberText(double v) {
+  std::ostringstream out;
+  out << v;
+  return out.str();
+}
+
 struct Range {
   double lo, hi;
   bool loOpen = false, hiOpen = false;
 
   bool holds(double v) const { return (loOpen ? v > lo : v >= lo) && (hiOpen ? v < hi : v <= hi); }
   std::string describe() const {
-    auto text = [](double v) {
-      std::ostringstream out;
-      out << v;
-      return out.str();
-    };
-    if (!loOpen && !hiOpen) return "from " + text(lo) + " to " + text(hi);
-    return std::string(loOpen ? "above " : "at least ") + text(lo) +
-           (hiOpen ? " and below " : " and at most ") + text(hi);
+    if (!loOpen && !hiOpen) return "from " + numberText(lo) + " to " + numberText(hi);
+    return std::string(loOpen ? "above " : "at least ") + numberText(lo) +
+           (hiOpen ? " and below " : " and at most ") + numberText(hi);
   }
 };
 
@@ -573,6 +575,9 @@ Track parseTrack(const Json& value, const std::string& at, const std::string& fi
   double beat = 0;
   for (size_t i = 0; i < entries.size(); ++i)
     parseNoteWords(entries[i], pointerJoin(f.where("notes"), i), file, defaultBeats, once, beat);
+  if (once.size() * size_t(repeat) > kMaxNotesPerTrack)
+    f.fail("notes", "a track may play at most " + std::to_string(kMaxNotesPerTrack) +
+                        " notes and rests, repeats included");
   for (int r = 0; r < repeat; ++r)
     for (Note n : once) {
       n.beat += r * beat;
@@ -606,8 +611,8 @@ Pcm renderMusic(const Json& recipe, const std::string& file) {
   const size_t startSample = sampleAt(loopStart);
   if (startSample >= endSample)
     top.fail(top.has("loopStart") ? "loopStart" : "loopEnd",
-             "the loop must start before it ends (it runs from beat " + Json(loopStart).dump() +
-                 " to beat " + Json(loopEnd).dump() + ")");
+             "the loop must start before it ends (it runs from beat " + numberText(loopStart) +
+                 " to beat " + numberText(loopEnd) + ")");
   double longestRelease = 0;
   for (const Track& t : tracks) longestRelease = std::max(longestRelease, t.instrument.release);
   std::vector<float> mix(sampleAt(pieceBeats) + toSamples(longestRelease) + 1, 0.0f);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/ads.h"
 #include "platform/assets/asset_root.h"
 #include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
@@ -80,6 +81,12 @@ class Engine {
   const Strings& strings() const { return services_.strings; }
   const AssetRoot& assets() const { return services_.assets; }
   void openUrl(const std::string& url);
+  FirstAdClient& firstAds() { return *firstAds_; }
+  SecondAdClient& secondAds() { return *secondAds_; }
+  void setAdClients(std::unique_ptr<FirstAdClient> first, std::unique_ptr<SecondAdClient> second) {
+    firstAds_ = std::move(first);
+    secondAds_ = std::move(second);
+  }
 
   // --- state, for dumps, tests and backends ---
   Scene* scene() const { return scene_.get(); }
@@ -114,6 +121,8 @@ class Engine {
   SoundBank sounds_;
   AudioSystem audio_;
   std::unique_ptr<SceneLibrary> library_;
+  std::unique_ptr<FirstAdClient> firstAds_ = std::make_unique<NoFirstAdClient>();
+  std::unique_ptr<SecondAdClient> secondAds_ = std::make_unique<NoSecondAdClient>();
   std::unique_ptr<Scene> scene_;
   std::string pending_;
   float dt_ = 0;

@@ -1,0 +1,26 @@
+#include "menus/floor_disp.h"
+
+#include "platform/core/engine.h"
+#include "state/inisial.h"
+
+namespace gu {
+
+void drawFloor(int floor, Sprite* tens, Sprite* ones, const DigitSprites& digits) {
+  if (tens) tens->setSprite(digits.forDigit(floor / 10));
+  if (ones) ones->setSprite(digits.forDigit(floor % 10));
+}
+
+void Floor_Disp::setUp() {
+  obj_floor10 = engine().find("floor_no10");
+  obj_floor1 = engine().find("floor_no1");
+  img_floor10 = obj_floor10 ? obj_floor10->sprite() : nullptr;
+  img_floor1 = obj_floor1 ? obj_floor1->sprite() : nullptr;
+  engine().log().write(std::to_string(Inisial::stage));
+  func_FloorDisp();
+}
+
+void Floor_Disp::func_FloorDisp() {
+  drawFloor(Inisial::stage, img_floor10, img_floor1, digits);
+}
+
+}  // namespace gu

@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+#include "platform/core/engine.h"
+
+namespace gu {
+
+// "stage01".."stage20" for a stage number 1..20; "" for any other value.
+std::string stageSceneName(int stage);
+
+// Load a scene, then release assets no longer in use and collect garbage.
+void changeSceneWithCleanUp(Engine& engine, const std::string& scene);
+
+}  // namespace gu

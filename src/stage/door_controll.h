@@ -1,0 +1,64 @@
+#pragma once
+// The stage clear: when the goal is met the doors close; one second later the clear screen
+// shows the coins won (the whole seconds left, times 100), the stage advances and progress is
+// saved — or, after stage 20, the ending follows two seconds later.
+#include <memory>
+
+#include "platform/ads/ads.h"
+#include "platform/assets/registry.h"
+#include "platform/audio/audio.h"
+#include "platform/core/component.h"
+#include "state/digits.h"
+
+namespace gu {
+
+class Animator;
+
+class Door_Controll : public Component {
+ public:
+  GameObject* left_door = nullptr;
+  GameObject* right_door = nullptr;
+  GameObject* Controller = nullptr;
+  Animator* Door_Anim = nullptr;
+  GameObject* obj_clear = nullptr;
+  GameObject* item01 = nullptr;
+  GameObject* item02 = nullptr;
+  GameObject* item03 = nullptr;
+  GameObject* item_back = nullptr;
+  GameObject* popup = nullptr;
+  GameObject* pop_item = nullptr;
+  GameObject* get_coin = nullptr;
+  GameObject* coin1000 = nullptr;
+  GameObject* coin100 = nullptr;
+  GameObject* coin10 = nullptr;
+  GameObject* coin1 = nullptr;
+  GameObject* menu_btn = nullptr;
+  GameObject* next_btn = nullptr;
+  DigitSprites digits;
+  Sprite* img_coin1000 = nullptr;
+  Sprite* img_coin100 = nullptr;
+  Sprite* img_coin10 = nullptr;
+  Sprite* img_coin1 = nullptr;
+  int clear_disp = 0;
+  int ending_disp = 0;
+  int stage_move = 0;
+  int door_close = 0;
+  int sum_coin = 0;
+  AudioSource sound_start;
+  float second = 0;
+  float end_second = 0;
+  AudioSource close_sound;
+  std::unique_ptr<Interstitial> interstitial;
+
+  void fields(Fields& f) override;
+  void sceneStart() override;
+  void setUp() override;
+  void frame() override;
+  void RequestInterstitial();
+  void func_CoinDisp();
+
+ private:
+  void clearOnce();
+};
+
+}  // namespace gu

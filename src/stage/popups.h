@@ -1,0 +1,27 @@
+#pragma once
+// Closing the stage's popups: the popup hides and the delayed unlock starts; the stage's poller
+// frees the input lock (and any countdown pause) 0.5 s later.
+#include "platform/assets/registry.h"
+#include "platform/core/component.h"
+
+namespace gu {
+
+// The purchase popup's close button.
+class Close_Popup : public Component {
+ public:
+  GameObject* popup = nullptr;
+  GameObject* pop_item = nullptr;
+  void handlers(Handlers& h) override { h("ClosePopup", &Close_Popup::ClosePopup); }
+  void ClosePopup();
+};
+
+// The not-enough-coins popup's close button.
+class Error_Close : public Component {
+ public:
+  GameObject* error_popup = nullptr;
+  void handlers(Handlers& h) override { h("ClosePopup", &Error_Close::ClosePopup); }
+  void setUp() override;
+  void ClosePopup();
+};
+
+}  // namespace gu

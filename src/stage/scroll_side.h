@@ -1,0 +1,37 @@
+#pragma once
+// The turn button of the wide stages: slides the main camera from one end of its track to the
+// other, 0.15 units a frame.
+#include "platform/assets/registry.h"
+#include "platform/core/component.h"
+
+namespace gu {
+
+namespace camera_track {
+inline constexpr float kLeftEnd = -0.11f;
+inline constexpr float kRightEnd = 7.5f;
+inline constexpr float kStep = 0.15f;
+}  // namespace camera_track
+
+class Scroll_Side : public Component {
+ public:
+  GameObject* mainCamera = nullptr;
+  int direction = 0;  // 0 standing, 1 moving right, 2 moving left
+  GameObject* obj_button = nullptr;
+  Sprite* img_turn = nullptr;
+  SpriteRef sp_left, sp_right;
+
+  void fields(Fields& f) override {
+    f("mainCamera", mainCamera);
+    f("sp_left", sp_left);
+    f("sp_right", sp_right);
+  }
+  void handlers(Handlers& h) override { h("OnRD", &Scroll_Side::OnRD); }
+  void setUp() override;
+  void frame() override;
+  void OnRD();
+
+ private:
+  GameObject* camera();
+};
+
+}  // namespace gu

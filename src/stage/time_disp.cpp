@@ -1,0 +1,51 @@
+#include "stage/time_disp.h"
+
+#include "platform/core/engine.h"
+#include "state/inisial.h"
+
+namespace gu {
+
+namespace {
+Sprite* imageOf(GameObject* o) {
+  return o ? o->sprite() : nullptr;
+}
+}  // namespace
+
+void TimeDisp::setUp() {
+  obj_cnt04 = engine().find("sec10");
+  obj_cnt03 = engine().find("sec01");
+  obj_cnt02 = engine().find("msec10");
+  obj_cnt01 = engine().find("msec100");
+  img_cnt04 = imageOf(obj_cnt04);
+  img_cnt03 = imageOf(obj_cnt03);
+  img_cnt02 = imageOf(obj_cnt02);
+  img_cnt01 = imageOf(obj_cnt01);
+  Inisial::second = Inisial::all_time;
+  second_disp = Inisial::all_time;
+  engine().releaseUnusedAssets();
+  func_TimeDisp();
+}
+
+void TimeDisp::frame() {
+  if (Inisial::game_goal == 1 || Inisial::game_over == 1 || Inisial::time_stop == 1) return;
+  Inisial::second -= engine().frameTime();
+  second_disp = Inisial::second * 100;
+  func_TimeDisp();
+  if (Inisial::second <= 0) {
+    engine().store().set(saved::kStage, Inisial::stage);
+    engine().store().set(saved::kMoney, Inisial::all_money);
+    Inisial::game_over = 1;
+    engine().loadScene("gameover");
+    engine().releaseUnusedAssets();
+    engine().collectGarbage();
+  }
+}
+
+void TimeDisp::func_TimeDisp() {
+  auto d = timeDigits(second_disp);
+  Sprite* images[4] = {img_cnt04, img_cnt03, img_cnt02, img_cnt01};
+  for (int i = 0; i < 4; ++i)
+    if (images[i]) images[i]->setSprite(digits.forDigit(d[size_t(i)]));
+}
+
+}  // namespace gu

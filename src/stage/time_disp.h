@@ -1,0 +1,30 @@
+#pragma once
+// The stage's countdown: 30 seconds, shown as four digits (seconds and hundredths). It stands
+// still while the goal is met, the game is over or the countdown is paused; at zero it saves
+// the stage and the coins and goes to the game-over scene.
+#include "platform/assets/registry.h"
+#include "platform/core/component.h"
+#include "state/digits.h"
+
+namespace gu {
+
+class TimeDisp : public Component {
+ public:
+  GameObject* obj_cnt04 = nullptr;
+  GameObject* obj_cnt03 = nullptr;
+  GameObject* obj_cnt02 = nullptr;
+  GameObject* obj_cnt01 = nullptr;
+  DigitSprites digits;
+  Sprite* img_cnt04 = nullptr;
+  Sprite* img_cnt03 = nullptr;
+  Sprite* img_cnt02 = nullptr;
+  Sprite* img_cnt01 = nullptr;
+  float second_disp = 0;
+
+  void fields(Fields& f) override { digits.fields(f); }
+  void setUp() override;
+  void frame() override;
+  void func_TimeDisp();
+};
+
+}  // namespace gu

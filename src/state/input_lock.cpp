@@ -1,0 +1,38 @@
+#include "state/input_lock.h"
+
+#include "platform/physics/collider.h"
+#include "state/inisial.h"
+
+namespace gu {
+
+std::optional<std::string> tapPick(Engine& engine) {
+  if (!engine.pointerWentDown()) return std::nullopt;
+  Vec2 world = engine.screenToWorld(engine.pointerPosition());
+  Collider* hit = engine.overlapPoint(world);
+  if (!hit) return std::nullopt;
+  return hit->object->tag();
+}
+
+void delayedUnlockPoll(float& second, float frameTime) {
+  if (Inisial::close_delay != 1) return;
+  second += frameTime;
+  if (second >= kUnlockDelay) {
+    Inisial::popup_lock = 0;
+    Inisial::time_stop = 0;
+    Inisial::close_delay = 0;
+    second = 0;
+  }
+}
+
+bool useLocked() {
+  return Inisial::popup_lock == 1 || Inisial::item01_interval == 1 ||
+         Inisial::item02_interval == 1 || Inisial::item03_interval == 1;
+}
+
+void openBlockingPopup(GameObject* popup) {
+  if (popup) popup->show();
+  Inisial::popup_lock = 1;
+  Inisial::time_stop = 1;
+}
+
+}  // namespace gu
