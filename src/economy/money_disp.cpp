@@ -2,14 +2,9 @@
 
 #include "platform/core/engine.h"
 #include "state/inisial.h"
+#include "state/objects.h"
 
 namespace gu {
-
-namespace {
-Sprite* imageOf(GameObject* o) {
-  return o ? o->sprite() : nullptr;
-}
-}  // namespace
 
 void MoneyDisp::setUp() {
   obj_cnt05 = engine().find("money10000");

@@ -5,20 +5,9 @@
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "state/inisial.h"
+#include "state/objects.h"
 
 namespace gu {
-
-namespace {
-void hide(GameObject* o) {
-  if (o) o->hide();
-}
-void show(GameObject* o) {
-  if (o) o->show();
-}
-Sprite* imageOf(GameObject* o) {
-  return o ? o->sprite() : nullptr;
-}
-}  // namespace
 
 void Door_Controll::fields(Fields& f) {
   digits.fields(f);

@@ -3,21 +3,10 @@
 #include "platform/core/engine.h"
 #include "stages/stage01/stage01.h"
 #include "state/inisial.h"
+#include "state/objects.h"
 #include "state/input_lock.h"
 
 namespace gu {
-
-namespace {
-void hide(GameObject* o) {
-  if (o) o->hide();
-}
-void show(GameObject* o) {
-  if (o) o->show();
-}
-Sprite* imageOf(GameObject* o) {
-  return o ? o->sprite() : nullptr;
-}
-}  // namespace
 
 void Shop::fields(Fields& f) {
   f("get_item01", get_item01);
