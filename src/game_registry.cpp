@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "economy/money_disp.h"
+#include "economy/economy.h"
 #include "game.h"
-#include "menus/floor_disp.h"
-#include "menus/leavers.h"
-#include "menus/title.h"
+#include "menus/menus.h"
 #include "platform/assets/load_error.h"
 #include "sandbox/sandbox.h"
 #include "stage/bba_run.h"
@@ -16,6 +14,7 @@
 #include "stage/put_item.h"
 #include "stage/scroll_side.h"
 #include "stage/time_disp.h"
+#include "stages/stages.h"
 #include "state/inisial.h"
 #include "state/statics.h"
 
@@ -37,15 +36,9 @@ void registerComponents(ComponentRegistry& r) {
   r.add<Close_Popup>("Close_Popup");
   r.add<Error_Close>("Error_Close");
   r.add<Scroll_Side>("Scroll_Side");
-  // Menus and displays.
-  r.add<Start_Btn>("Start_Btn");
-  r.add<Retry_Btn>("Retry_Btn");
-  r.add<Next_Btn>("Next_Btn");
-  r.add<Home_Btn>("Home_Btn");
-  r.add<Menu_Btn>("Menu_Btn");
-  r.add<MenuOver_Btn>("MenuOver_Btn");
-  r.add<Floor_Disp>("Floor_Disp");
-  r.add<MoneyDisp>("MoneyDisp");
+  registerStageComponents(r);
+  registerMenuComponents(r);
+  registerEconomyComponents(r);
   sandbox::registerComponents(r);
 }
 
@@ -101,10 +94,10 @@ std::unique_ptr<Engine> makeEngine(const Options& options) {
   s.settings = s.assets.exists("settings/game.json")
                    ? Settings::load(s.assets, "settings/game.json", specs)
                    : Settings(specs);
-  std::string texts = "texts/" + s.settings.string("language") + ".json";
-  if (!AssetRoot::isSafe(texts))
+  std::string language = s.settings.string("language");
+  if (!AssetRoot::isSafe(language) || language.find('/') != std::string::npos)
     throw LoadError("assets/settings/game.json", "/language", "not a language name");
-  if (s.assets.exists(texts)) s.strings = Strings::load(s.assets, texts);
+  s.strings = Strings::loadLanguage(s.assets, language);
   return std::make_unique<Engine>(std::move(s));
 }
 

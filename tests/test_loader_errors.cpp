@@ -212,6 +212,18 @@ TEST(LoaderErrors, SettingsAndStringTables) {
   } catch (const LoadError& e) {
     EXPECT_STREQ(e.what(), "assets/texts/en.json: /bad: expected a text, got the integer 7");
   }
+  TempAssets split;
+  split.file("texts/en.json", R"({"ok": "OK"})");
+  split.file("texts/en/menus.json", R"({"menu": "Menu"})");
+  split.file("texts/en/stage05.json", R"({"ok": "Okay"})");
+  try {
+    Strings::loadLanguage(AssetRoot(split.root()), "en");
+    ADD_FAILURE() << "a key defined in two files";
+  } catch (const LoadError& e) {
+    EXPECT_STREQ(
+        e.what(),
+        "assets/texts/en/stage05.json: /ok: the text \"ok\" is already defined in another file");
+  }
 }
 
 }  // namespace

@@ -12,6 +12,9 @@ class Strings {
   Strings() = default;
   // Throws LoadError for a file that is not an object of key: text.
   static Strings load(const AssetRoot& assets, const std::string& rel);
+  // A language's table: texts/<language>.json and every .json file in texts/<language>/
+  // (one per part of the game); a key defined twice is an error.
+  static Strings loadLanguage(const AssetRoot& assets, const std::string& language);
 
   bool has(const std::string& key) const { return table_.count(key) != 0; }
   // The text for a key; the key itself when missing, so a gap shows instead of crashing.

@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/assets/registry.h"
+
+namespace gu {
+
+// The coin display, the coin and hint videos, and the advert placements.
+void registerEconomyComponents(ComponentRegistry& registry);
+
+}  // namespace gu

@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/assets/registry.h"
+
+namespace gu {
+
+// Title, stage select, leaving buttons, game over, ending and floor indicators.
+void registerMenuComponents(ComponentRegistry& registry);
+
+}  // namespace gu
