@@ -1,7 +1,13 @@
 #include "platform/assets/registry.h"
+#include "stages/stage12/stage12.h"
 
 namespace gu::stage12 {
 
-void registerComponents(ComponentRegistry&) {}
+void registerComponents(ComponentRegistry& registry) {
+  registry.add<Koronda_Btn>("Koronda_Btn");
+  registry.add<Bba12_Run01>("Bba12_Run01");
+  registry.add<Bba12_Run02>("Bba12_Run02");
+  registry.add<Bba12_Run03>("Bba12_Run03");
+}
 
 }  // namespace gu::stage12

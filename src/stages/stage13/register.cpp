@@ -1,7 +1,13 @@
 #include "platform/assets/registry.h"
+#include "stages/stage13/stage13.h"
 
 namespace gu::stage13 {
 
-void registerComponents(ComponentRegistry&) {}
+void registerComponents(ComponentRegistry& registry) {
+  registry.add<Muki_Touch>("Muki_Touch");
+  registry.add<Bba13_Run01>("Bba13_Run01");
+  registry.add<Bba13_Run02>("Bba13_Run02");
+  registry.add<Bba13_Run03>("Bba13_Run03");
+}
 
 }  // namespace gu::stage13

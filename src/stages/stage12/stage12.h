@@ -1,0 +1,74 @@
+#pragma once
+// Stage 12: stop and go. Three old women walk towards the elevator side by side. The button
+// tagged "koronda" holds all three (they freeze, the chant stops, the music pauses); the next
+// tap lets them go again for 8 seconds of the countdown. The stage is cleared when the
+// countdown runs out while they are held; if they are walking then, the game is over.
+#include <string>
+
+#include "platform/assets/registry.h"
+#include "platform/audio/audio.h"
+#include "platform/core/component.h"
+
+namespace gu::stage12 {
+
+// What letting them go again costs.
+inline constexpr float kReleaseCost = 8.0f;
+// The stage is cleared in a frame whose time left is at most this while they are held.
+inline constexpr float kClearTime = 0.1f;
+
+class Koronda_Btn : public Component {
+ public:
+  // Class-wide: 1 while the women are held, 0 while they walk.
+  static int koronda_flg;
+
+  std::string object_name;
+  float second = 0;
+  GameObject* bba = nullptr;
+  Animator* bba_anim = nullptr;
+  GameObject* bba02 = nullptr;
+  Animator* bba02_anim = nullptr;
+  GameObject* bba03 = nullptr;
+  Animator* bba03_anim = nullptr;
+  GameObject* daruma = nullptr;
+  GameObject* koronda_btn = nullptr;
+  Sprite* img_koronda = nullptr;
+  SpriteRef sp_koronda;
+  SpriteRef sp_retry;
+  AudioSource bgm_sound;
+
+  void fields(Fields& f) override;
+  void setUp() override;
+  void frame() override;
+
+ private:
+  void hold();
+  void release();
+  void setStopped(bool stopped);
+};
+
+// One walking old woman: the pose-table approach, halted while they are held.
+class Bba12_Run : public Component {
+ public:
+  GameObject* bba = nullptr;
+  Animator* bba_anim = nullptr;
+  float second = 0;
+
+  void fields(Fields& f) override;
+  void setUp() override;
+  void frame() override;
+};
+
+// The first woman's script also declares the clear.
+class Bba12_Run01 : public Bba12_Run {
+ public:
+  // Stopped at the clear. The stage's music plays from Koronda_Btn's source, which the hold has
+  // already paused by then, so the scene may leave this one silent.
+  AudioSource bgm_sound;
+
+  void fields(Fields& f) override;
+  void frame() override;
+};
+class Bba12_Run02 : public Bba12_Run {};
+class Bba12_Run03 : public Bba12_Run {};
+
+}  // namespace gu::stage12
