@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "state/inisial.h"
+#include "state/objects.h"
 
 namespace gu {
 
@@ -13,14 +14,35 @@ void drawFloor(int floor, Sprite* tens, Sprite* ones, const DigitSprites& digits
 void Floor_Disp::setUp() {
   obj_floor10 = engine().find("floor_no10");
   obj_floor1 = engine().find("floor_no1");
-  img_floor10 = obj_floor10 ? obj_floor10->sprite() : nullptr;
-  img_floor1 = obj_floor1 ? obj_floor1->sprite() : nullptr;
+  img_floor10 = imageOf(obj_floor10);
+  img_floor1 = imageOf(obj_floor1);
   engine().log().write(std::to_string(Inisial::stage));
   func_FloorDisp();
 }
 
 void Floor_Disp::func_FloorDisp() {
   drawFloor(Inisial::stage, img_floor10, img_floor1, digits);
+}
+
+void Elevator_Up::setUp() {
+  stage = Inisial::stage;
+  obj_floor10 = engine().find("floor_no10");
+  obj_floor1 = engine().find("floor_no1");
+  img_floor10 = imageOf(obj_floor10);
+  img_floor1 = imageOf(obj_floor1);
+}
+
+void Elevator_Up::frame() {
+  second += engine().frameTime();
+  if (second >= kFloorRideSeconds) {
+    stage += 1;
+    func_FloorDisp();
+    second = 0;
+  }
+}
+
+void Elevator_Up::func_FloorDisp() {
+  drawFloor(stage, img_floor10, img_floor1, digits);
 }
 
 }  // namespace gu

@@ -37,4 +37,39 @@ void Start_Btn::Start_Touch() {
   changeSceneWithCleanUp(engine(), scene);
 }
 
+void ResetTitle_Btn::Reset_Touch() {
+  start_sound.play();
+  changeSceneWithCleanUp(engine(), "title");
+}
+
+void Reset_Btn::Start_Touch() {
+  start_sound.play();
+  Inisial::stage = 1;
+  Inisial::item_num = 0;
+  Inisial::all_money = 5000;
+  Inisial::popup_lock = 0;
+}
+
+bool isStoreAddress(const std::string& url) {
+  const std::string scheme = "https://";
+  if (url.compare(0, scheme.size(), scheme) != 0) return false;
+  if (url.size() == scheme.size()) return false;
+  char first = url[scheme.size()];
+  if (first == '/' || first == '?' || first == '#' || first == ':' || first == '@') return false;
+  for (unsigned char c : url)
+    if (c <= ' ' || c == 0x7f || c == '"' || c == '\'' || c == '<' || c == '>' || c == '\\' ||
+        c == '`')
+      return false;
+  return true;
+}
+
+void Banner_Btn::Btn_Touch() {
+  std::string url = engine().settings().string("store_url");
+  if (!isStoreAddress(url)) {
+    engine().log().write("store page not opened: store_url is not an https:// address");
+    return;
+  }
+  engine().openUrl(url);
+}
+
 }  // namespace gu

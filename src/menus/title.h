@@ -1,5 +1,8 @@
 #pragma once
-// The title screen: loading the saved progress, and the continue button.
+// The title screen: loading the saved progress, the continue button, the in-memory reset, the
+// store-page button and the back-to-title button other scenes may carry.
+#include <string>
+
 #include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
@@ -19,5 +22,35 @@ class Start_Btn : public Component {
 
 // First-run values: stage 1, 1500 coins.
 void applyFirstRunDefaults();
+
+// Back to the title from whatever scene carries it; the record is left as it is.
+class ResetTitle_Btn : public Component {
+ public:
+  AudioSource start_sound;
+  void fields(Fields& f) override { f("start_sound", start_sound); }
+  void handlers(Handlers& h) override { h("Reset_Touch", &ResetTitle_Btn::Reset_Touch); }
+  void Reset_Touch();
+};
+
+// Stage 1, no items and 5000 coins, in memory only: the next save point stores them, and a
+// title load before that brings the stored values back. The highest stage reached stays.
+class Reset_Btn : public Component {
+ public:
+  AudioSource start_sound;
+  void fields(Fields& f) override { f("start_sound", start_sound); }
+  void handlers(Handlers& h) override { h("Start_Touch", &Reset_Btn::Start_Touch); }
+  void Start_Touch();
+};
+
+// Opens the game's store page (the setting "store_url") in the system's browser or store.
+class Banner_Btn : public Component {
+ public:
+  void handlers(Handlers& h) override { h("Btn_Touch", &Banner_Btn::Btn_Touch); }
+  void Btn_Touch();
+};
+
+// The settings file may be edited by hand, so the button checks the address again: only an
+// https:// address with a host, without spaces, control characters or quotes, is handed on.
+bool isStoreAddress(const std::string& url);
 
 }  // namespace gu
