@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "economy/ad_setup.h"
 #include "economy/economy.h"
 #include "game.h"
 #include "menus/menus.h"
@@ -68,10 +69,21 @@ std::vector<SettingSpec> settingSpecs() {
       {"mute", false, nullptr, false},
       {"language", "en", nullptr, false},
       // Advertising: identifiers of the two clients (placeholders of our own until a network is
-      // wired in).
-      {"ads_first_interstitial_unit", "goingup-interstitial", nullptr, false},
-      {"ads_second_gameover_key", "", nullptr, true},
-      {"ads_second_gameover_spot", "", nullptr, false},
+      // wired in). The API keys are secrets: no message and no log line shows them.
+      {"ads_first_app_id", "goingup-offline-app", ads::checkAdIdentifier, false},
+      {"ads_first_banner_unit", "goingup-banner", ads::checkAdIdentifier, false},
+      {"ads_first_interstitial_unit", "goingup-interstitial", ads::checkAdIdentifier, false},
+      {"ads_first_rewarded_unit", "goingup-rewarded", ads::checkAdIdentifier, false},
+      {"ads_second_gameover_key", "56071ca3c1fb6cb453f36e5707b38deed584ae73", ads::checkApiKey,
+       true},
+      {"ads_second_gameover_spot", "210001", ads::checkSpotId, false},
+      {"ads_second_coin_key", "ac0859821e30e189b39a7035ccb0bba035e97bf1", ads::checkApiKey, true},
+      {"ads_second_coin_spot", "210002", ads::checkSpotId, false},
+      // The offline clients: whether their loads succeed, and how long things take.
+      {"ads_offline_fill_first", true, nullptr, false},
+      {"ads_offline_fill_second", true, nullptr, false},
+      {"ads_offline_load_delay", 1.0, ads::checkLoadDelay, false},
+      {"ads_offline_video_length", 5.0, ads::checkVideoLength, false},
   };
 }
 
@@ -98,7 +110,9 @@ std::unique_ptr<Engine> makeEngine(const Options& options) {
   if (!AssetRoot::isSafe(language) || language.find('/') != std::string::npos)
     throw LoadError("assets/settings/game.json", "/language", "not a language name");
   s.strings = Strings::loadLanguage(s.assets, language);
-  return std::make_unique<Engine>(std::move(s));
+  auto engine = std::make_unique<Engine>(std::move(s));
+  ads::installOfflineAds(*engine);
+  return engine;
 }
 
 std::string firstScene(const Engine& engine) {

@@ -82,6 +82,19 @@ TEST(Steps, SceneStartThenSetUpThenFrameAcrossObjectsAndASceneChange) {
   EXPECT_EQ(t.engine->sceneName(), "two");
 }
 
+TEST(Steps, TheFirstSceneChangeAskedForInAFrameWins) {
+  TempAssets a;
+  a.file("scenes/one.json", R"({"objects": [
+      {"name": "A", "components": [{"type": "Probe", "scene_to_load": "two"}]},
+      {"name": "B", "components": [{"type": "Probe", "scene_to_load": "three"}]}]})");
+  a.file("scenes/two.json", R"({"objects": []})");
+  a.file("scenes/three.json", R"({"objects": []})");
+  TestEngine t(a, registry());
+  t.engine->loadScene("one");
+  t.step(2);
+  EXPECT_EQ(t.engine->sceneName(), "two");
+}
+
 TEST(Steps, HiddenObjectsAreNotFoundGetNoStepsAndWakeWhenShown) {
   TempAssets a;
   a.file("sprites/sq.svg", kSquareSvg);

@@ -281,6 +281,21 @@ TEST_F(Stage1, TheClearPaysTheFrozenSecondsAdvancesAndSaves) {
   }
 }
 
+TEST_F(Stage1, NextAfterAClearWithNoTimeLeftStillGoesToTheNextStage) {
+  buy("banana");
+  closePurchase();
+  h->wait(0.6);
+  use(1);
+  h->wait(2.6);
+  ASSERT_TRUE(shown("next_btn"));
+  // The frame of the press still runs the stage's countdown once the reset has cleared the goal.
+  I::time_stop = 0;
+  I::second = 0.001f;
+  h->tap(Target::name("next_btn"));
+  h->step();
+  EXPECT_EQ(h->engine().sceneName(), "stage02");
+}
+
 TEST_F(Stage1, TheDoorsCloseAtTheGoalAndTheClearFollowsOneSecondLater) {
   buy("banana");
   closePurchase();
@@ -405,22 +420,22 @@ TEST(StageStateReset, EveryWayOutClearsTheFourteenFields) {
     std::function<void(Harness&)> leave;
     const char* destination;
     const char* sound;
-    int video_disp;
+    bool banner_hidden;  // the request raised and answered by the scene's banner hider
   };
   const Case cases[] = {
       {"retry from the game-over scene", "gameover",
-       [](Harness& h) { h.tap(Target::name("Retry_Btn")); }, "stage04", "retry", 1},
+       [](Harness& h) { h.tap(Target::name("Retry_Btn")); }, "stage04", "retry", true},
       {"back to the title from the game-over scene", "gameover",
-       [](Harness& h) { h.tap(Target::name("Title_Btn")); }, "title", "menu", 1},
+       [](Harness& h) { h.tap(Target::name("Title_Btn")); }, "title", "menu", true},
       {"home from a stage", "stage04", [](Harness& h) { h.tap(Target::name("Home_Btn")); }, "title",
-       "button", 0},
+       "button", false},
       {"next from a cleared stage", "stage04",
        [](Harness& h) {
          h.engine().find("next_btn");
          h.engine().scene()->findAny("next_btn")->show();
          h.tap(Target::name("next_btn"));
        },
-       "stage04", "next", 0},
+       "stage04", "next", false},
   };
   for (const Case& c : cases) {
     Harness h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
@@ -448,7 +463,11 @@ TEST(StageStateReset, EveryWayOutClearsTheFourteenFields) {
     for (size_t i = 0; i < std::size(fields); ++i)
       EXPECT_EQ(*fields[i], 0) << c.why << ": field " << i;
     EXPECT_EQ(I::close_delay, 1) << c.why << ": not part of the reset";
-    EXPECT_EQ(I::video_disp, c.video_disp) << c.why;
+    Json ads = h.dump()["ads"];
+    bool hidden = false;
+    for (auto& b : ads["banners"]) hidden = hidden || b["hidden"].get<bool>();
+    EXPECT_EQ(hidden, c.banner_hidden) << c.why;
+    EXPECT_EQ(I::video_disp, 0) << c.why << ": no request left over";
     h.step();
     EXPECT_EQ(h.engine().sceneName(), c.destination) << c.why;
     auto played = h.dump()["sounds"];
@@ -486,7 +505,7 @@ TEST(Leavers, RetryAndNextOutsideTheStagesStayPut) {
   h.tap(Target::name("Retry_Btn"));
   h.step();
   EXPECT_EQ(h.engine().sceneName(), "gameover");
-  EXPECT_EQ(I::video_disp, 1);
+  EXPECT_TRUE(h.dump()["ads"]["banners"][0]["hidden"]) << "the banner-hide request was still raised";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "game.h"
+#include "platform/ads/offline_ads.h"
 #include "platform/anim/animator.h"
 #include "platform/render/sprite.h"
 #include "state/inisial.h"
@@ -33,6 +34,8 @@ Harness::Harness(const Options& options) {
     store_ = std::make_unique<FileStore>(options.storeDir, log_);
   game::programStart();
   engine_ = game::makeEngine({options.assetsDir, store_.get(), &log_});
+  if (OfflineAds* ads = offlineAds(*engine_); ads && !options.advertsFromSettings)
+    ads->setFill(false, false);
 }
 
 Harness::~Harness() = default;
@@ -73,6 +76,9 @@ Vec2 Harness::locate(const Target& t) const {
       return o->isUi() ? at : engine_->worldToScreen(at);
     }
   }
+  if (t.kind == Target::Kind::Name)
+    for (const DrawItem& d : engine_->drawList().items)
+      if (d.object && *d.object == t.text) return d.centre;
   throw HarnessError("no shown object with " + t.describe());
 }
 
@@ -164,6 +170,7 @@ Json Harness::dump() const {
     }
   }
   out["objects"] = objects;
+  if (AdScreen* ads = engine_->adScreen()) out["ads"] = ads->state();
   return out;
 }
 
@@ -201,6 +208,35 @@ struct LineReader {
     if (in >> extra) throw HarnessError(std::to_string(line) + ": unexpected \"" + extra + "\"");
   }
 };
+
+bool yesNo(LineReader& r) {
+  std::string w = r.word();
+  if (w != "yes" && w != "no")
+    throw HarnessError(std::to_string(r.line) + ": expected yes or no, got \"" + w + "\"");
+  return w == "yes";
+}
+
+// `ads fill yes|no` (both clients) and `ads fill first|second yes|no`: whether later loads of
+// the offline adverts succeed.
+void adsLine(Harness& h, LineReader& r) {
+  if (r.word() != "fill") throw HarnessError(std::to_string(r.line) + ": expected \"ads fill\"");
+  OfflineAds* ads = offlineAds(h.engine());
+  if (!ads) throw HarnessError(std::to_string(r.line) + ": this run has no offline adverts");
+  std::string which = r.word();
+  bool first = ads->config().fillFirst, second = ads->config().fillSecond;
+  if (which == "yes" || which == "no") {
+    first = second = which == "yes";
+  } else if (which == "first") {
+    first = yesNo(r);
+  } else if (which == "second") {
+    second = yesNo(r);
+  } else {
+    throw HarnessError(std::to_string(r.line) + ": expected yes, no, first or second, got \"" +
+                       which + "\"");
+  }
+  r.end();
+  ads->setFill(first, second);
+}
 
 }  // namespace
 
@@ -287,6 +323,9 @@ void runScript(Harness& h, const std::string& script, std::ostream& out) {
         double s = r.number();
         r.end();
         h.hold(t, s);
+        continue;
+      } else if (cmd == "ads") {
+        adsLine(h, r);
         continue;
       } else if (cmd == "dump") {
         r.end();

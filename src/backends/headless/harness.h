@@ -34,6 +34,9 @@ class Harness {
   struct Options {
     std::string assetsDir = "assets";
     std::string storeDir;  // empty: an in-memory store
+    // Off: no advert ever loads until a script says `ads fill yes`, so runs and tests do not
+    // depend on the settings. On (a player's run): the offline adverts fill as the settings say.
+    bool advertsFromSettings = false;
   };
   explicit Harness(const Options& options);
   Harness() : Harness(Options{}) {}
@@ -50,7 +53,9 @@ class Harness {
   void step(int frames = 1);
   void wait(double seconds);
 
-  // Where a target is on the canvas right now; throws HarnessError when it finds nothing.
+  // Where a target is on the canvas right now; throws HarnessError when it finds nothing. A name
+  // that no shown object has is looked for among what the last frame drew (an advert's
+  // "Ad_Close").
   Vec2 locate(const Target& target) const;
   void tap(const Target& t);
   void press(const Target& t);
@@ -59,7 +64,7 @@ class Harness {
   void drag(const Target& from, const Target& to);
   void hold(const Target& t, double seconds);
 
-  // scene, record, statics, store, log, sounds, urls, objects.
+  // scene, record, statics, store, log, sounds, urls, objects, ads.
   Json dump() const;
 
   // Called after every frame the harness runs (a window backend presents it there).

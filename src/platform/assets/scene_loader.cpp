@@ -173,8 +173,9 @@ void Builder::prefab(const Json& j, const Where& w, GameObject* parent,
   Where ow = w.at("overrides");
   if (!overrides.is_object()) ow.fail("expected an object of name: changes");
   for (auto& [name, change] : overrides.items()) {
+    const std::string& wanted = name;  // clang 14 cannot capture a structured binding
     auto it =
-        std::find_if(mine.begin(), mine.end(), [&](GameObject* o) { return o->name() == name; });
+        std::find_if(mine.begin(), mine.end(), [&](GameObject* o) { return o->name() == wanted; });
     if (it == mine.end()) ow.at(name).fail("the prefab has no object \"" + name + "\"");
     if (!change.is_object()) ow.at(name).fail("expected an object of changes");
     properties(**it, change, ow.at(name), true);

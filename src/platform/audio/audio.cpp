@@ -30,12 +30,13 @@ void AudioSystem::play(AudioSource& s) {
   if (st.paused && st.clip == s.clip) {
     st.paused = false;
     st.playing = true;
-    if (out_) out_->resume(s.id_);
+    if (out_ && !suspended_) out_->resume(s.id_);
     return;
   }
   const Pcm& pcm = clips_(s.clip);
   st = State{s.clip, s.loop, s.volume, true, false, 0, pcm.seconds()};
   if (out_) out_->play(s.id_, pcm, s.loop, s.volume);
+  if (out_ && suspended_) out_->pause(s.id_);
 }
 
 void AudioSystem::stop(AudioSource& s) {
@@ -60,6 +61,7 @@ bool AudioSystem::isPlaying(const AudioSource& s) const {
 }
 
 void AudioSystem::advance(float dt) {
+  if (suspended_) return;
   for (auto& [id, st] : states_) {
     if (!st.playing) continue;
     st.position += dt;
@@ -67,9 +69,31 @@ void AudioSystem::advance(float dt) {
   }
 }
 
-void AudioSystem::stopAll() {
-  states_.clear();
-  if (out_) out_->stopAll();
+void AudioSystem::setSuspended(bool suspended) {
+  if (suspended == suspended_) return;
+  suspended_ = suspended;
+  if (!out_) return;
+  for (auto& [id, st] : states_) {
+    if (!st.playing) continue;
+    if (suspended)
+      out_->pause(id);
+    else
+      out_->resume(id);
+  }
+}
+
+void AudioSystem::endScene() {
+  // Music and other loops end with their scene; a one-shot (the click of the button that left
+  // the scene) rings out instead of being cut after one frame.
+  for (auto it = states_.begin(); it != states_.end();) {
+    const State& st = it->second;
+    if (st.loop || st.paused || !st.playing) {
+      if (out_ && (st.playing || st.paused)) out_->stop(it->first);
+      it = states_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 }  // namespace gu

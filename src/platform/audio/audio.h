@@ -47,7 +47,11 @@ class AudioSystem {
 
   void bind(AudioSource& source);
   void advance(float dt);
-  void stopAll();  // a scene change silences the old scene
+  void endScene();  // a scene change stops the old scene's loops; one-shots ring out
+  // While suspended (a full-screen advert covers the game) every sound stands still and is
+  // silent; it goes on where it was when the suspension ends.
+  void setSuspended(bool suspended);
+  bool suspended() const { return suspended_; }
   void setOut(AudioOut* out) { out_ = out; }
 
   // Names of the clips played, in order (for dumps and tests).
@@ -75,6 +79,7 @@ class AudioSystem {
   int nextId_ = 1;
   AudioOut* out_ = nullptr;
   std::vector<std::string> played_;
+  bool suspended_ = false;
 };
 
 }  // namespace gu

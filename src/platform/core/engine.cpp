@@ -42,7 +42,10 @@ void Engine::checkScene(const std::string& name) {
 }
 
 void Engine::loadScene(const std::string& name) {
-  pending_ = name;
+  // The first change asked for in a frame wins: the rest of the frame still runs the old
+  // scene's steps, and a countdown that runs out after the player pressed "next" must not turn
+  // that into a game over.
+  if (pending_.empty()) pending_ = name;
 }
 
 void Engine::unloadScene(const std::string&) {
@@ -74,7 +77,7 @@ void Engine::applyPendingScene() {
   pending_.clear();
   auto next = build(name);  // a broken scene throws before the old one is torn down
   if (scene_) scene_->destroyStarted();
-  audio_.stopAll();
+  audio_.endScene();
   contacts_.clear();
   press_ = Press{};
   scene_ = std::move(next);
@@ -122,12 +125,21 @@ void Engine::step(float dt, const PointerInput& pointer) {
   pointer_ = pointer;
   applyPendingScene();
   if (!scene_) return;
-  routePointer();
-  deliverContacts();
-  scene_->setUpAndFrameShown();
-  advanceAnimators();
+  // The adverts' events reach the game before the scene's steps; a press that belongs to an
+  // advert never reaches the scene.
+  if (adScreen_ && adScreen_->beginFrame(dt, pointer_))
+    pointer_.held = pointer_.wentDown = pointer_.wentUp = false;
+  bool covered = adScreen_ && adScreen_->coversGame();
+  if (!covered) {
+    routePointer();
+    deliverContacts();
+    scene_->setUpAndFrameShown();
+    advanceAnimators();
+  }
+  audio_.setSuspended(adScreen_ && adScreen_->coversGame());
   audio_.advance(dt);
   buildDrawList();
+  if (adScreen_) adScreen_->draw(drawList_);
 }
 
 namespace {

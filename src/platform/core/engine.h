@@ -67,7 +67,8 @@ class Engine {
   Vec2 pointerPosition() const { return pointer_.position; }  // canvas pixels
   Collider* overlapPoint(Vec2 world) const;
 
-  void loadScene(const std::string& name);    // takes effect at the start of the next frame
+  // Takes effect at the start of the next frame; a later request in the same frame is ignored.
+  void loadScene(const std::string& name);
   void unloadScene(const std::string& name);  // the scene goes with the next load
   void releaseUnusedAssets();
   void collectGarbage();
@@ -83,10 +84,16 @@ class Engine {
   void openUrl(const std::string& url);
   FirstAdClient& firstAds() { return *firstAds_; }
   SecondAdClient& secondAds() { return *secondAds_; }
-  void setAdClients(std::unique_ptr<FirstAdClient> first, std::unique_ptr<SecondAdClient> second) {
+  // The clients and what their adverts show over the game. With a screen, every frame starts
+  // with the screen's own clock and events; while it covers the game the scene stands still (no
+  // pointer, steps, contacts or animation) and its sounds pause.
+  void setAdClients(std::unique_ptr<FirstAdClient> first, std::unique_ptr<SecondAdClient> second,
+                    std::shared_ptr<AdScreen> screen = nullptr) {
     firstAds_ = std::move(first);
     secondAds_ = std::move(second);
+    adScreen_ = std::move(screen);
   }
+  AdScreen* adScreen() const { return adScreen_.get(); }
 
   // --- state, for dumps, tests and backends ---
   Scene* scene() const { return scene_.get(); }
@@ -123,6 +130,7 @@ class Engine {
   std::unique_ptr<SceneLibrary> library_;
   std::unique_ptr<FirstAdClient> firstAds_ = std::make_unique<NoFirstAdClient>();
   std::unique_ptr<SecondAdClient> secondAds_ = std::make_unique<NoSecondAdClient>();
+  std::shared_ptr<AdScreen> adScreen_;
   std::unique_ptr<Scene> scene_;
   std::string pending_;
   float dt_ = 0;

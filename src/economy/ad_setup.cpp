@@ -1,0 +1,74 @@
+#include "economy/ad_setup.h"
+
+#include "platform/ads/ad_ids.h"
+#include "platform/ads/offline_ads.h"
+#include "platform/core/engine.h"
+
+namespace gu::ads {
+
+std::string checkApiKey(const Json& v) {
+  return isApiKey(v.get<std::string>()) ? "" : "an API key is 40 lower-case hexadecimal characters";
+}
+
+std::string checkSpotId(const Json& v) {
+  return isSpotId(v.get<std::string>()) ? "" : "a spot identifier is six decimal digits";
+}
+
+std::string checkAdIdentifier(const Json& v) {
+  const std::string s = v.get<std::string>();
+  bool ok = !s.empty() && s.size() <= 100;
+  for (char c : s) ok = ok && c > ' ' && c < 127;
+  return ok ? "" : "an advert identifier is 1 to 100 printable characters without spaces";
+}
+
+std::string checkLoadDelay(const Json& v) {
+  double x = v.get<double>();
+  return x >= 0 && x <= 30 ? "" : "a load takes 0 to 30 seconds";
+}
+
+std::string checkVideoLength(const Json& v) {
+  double x = v.get<double>();
+  return x >= 1 && x <= 60 ? "" : "a video lasts 1 to 60 seconds";
+}
+
+namespace {
+
+const char* const kArt = "sprites/economy/ads/";
+
+HouseAd houseAd(const Engine& e, const std::string& name) {
+  std::string art = std::string(kArt) + name;
+  return {art + "_banner.svg", art + "_picture.svg", e.strings().get("ad_" + name + "_headline"),
+          e.strings().get("ad_" + name + "_tagline")};
+}
+
+OfflineAdLook look(const Engine& e) {
+  OfflineAdLook l;
+  std::string art = kArt;
+  l.backdrop = art + "backdrop.svg";
+  l.badge = art + "badge.svg";
+  l.closeButton = "sprites/ui/btn_close.svg";
+  l.skipButton = art + "skip.svg";
+  l.barTrack = art + "bar_track.svg";
+  l.barFill = art + "bar_fill.svg";
+  l.advertWord = e.strings().get("ad_advert");
+  l.skipWord = e.strings().get("ad_skip");
+  l.rewardIn = e.strings().get("ad_reward_in");
+  l.rewardEarned = e.strings().get("ad_reward_earned");
+  for (const char* name : {"bananas", "tunes", "cardigans"}) l.houseAds.push_back(houseAd(e, name));
+  return l;
+}
+
+}  // namespace
+
+void installOfflineAds(Engine& engine) {
+  const Settings& s = engine.settings();
+  OfflineAdConfig config;
+  config.fillFirst = s.flag("ads_offline_fill_first");
+  config.fillSecond = s.flag("ads_offline_fill_second");
+  config.loadDelay = float(s.number("ads_offline_load_delay"));
+  config.videoLength = float(s.number("ads_offline_video_length"));
+  auto ads = std::make_shared<OfflineAds>(config, look(engine));
+  engine.setAdClients(ads->makeFirstClient(), ads->makeSecondClient(), ads);
+}
+
+}  // namespace gu::ads
