@@ -1,0 +1,425 @@
+#include "backends/sdl/desktop_app.h"
+
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <future>
+#include <iostream>
+#include <sstream>
+
+#include "backends/sdl/desktop_error.h"
+#include "backends/sdl/draw.h"
+#include "game.h"
+
+namespace gu::desktop {
+
+namespace {
+
+// The window's icon, if the art has it.
+constexpr const char* kIconSprite = "sprites/bba/portrait.svg";
+constexpr int kIconSize = 64;
+
+// The window closed while a script was running.
+struct WindowClosed {};
+
+struct Prepared {
+  std::unique_ptr<Harness> harness;
+  std::string scene;
+};
+
+// The engine and the first scene's content (its JSON, its sounds synthesised), made on a
+// worker while the main thread opens the window.
+Prepared prepare(const AppOptions& o, const std::string& storeDir) {
+  Prepared p;
+  Harness::Options options;
+  options.assetsDir = o.assets;
+  options.storeDir = storeDir;
+  // A player's run: adverts fill as the settings say. Scripted and counted runs stay predictable.
+  options.advertsFromSettings = o.script.empty() && o.frames == 0;
+  p.harness = std::make_unique<Harness>(options);
+  if (o.seed) p.harness->engine().random().reseed(*o.seed);
+  p.scene = !o.scene.empty()   ? o.scene
+            : o.script.empty() ? game::firstScene(p.harness->engine())
+                               : std::string();
+  if (!p.scene.empty()) p.harness->engine().checkScene(p.scene);
+  return p;
+}
+
+void printLog(const std::string& line) {
+  std::fprintf(stderr, "goingup: log: %s\n", line.c_str());
+}
+
+// A benchmark learns when the first frame is on screen through this file descriptor.
+void reportFirstFrame() {
+  const char* fd = std::getenv("GOINGUP_FIRST_FRAME_FD");
+  if (!fd || !*fd) return;
+  static const char kLine[] = "presented\n";
+  if (::write(std::atoi(fd), kLine, sizeof kLine - 1) < 0) std::perror("goingup: first frame");
+}
+
+}  // namespace
+
+DesktopApp::Video::Video() {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_APP_NAME, "Going Up");
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Going Up");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw DesktopError(std::string("cannot open a window: ") + SDL_GetError());
+}
+
+DesktopApp::Video::~Video() {
+  IMG_Quit();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  SDL_Quit();
+}
+
+DesktopApp::DesktopApp(const DesktopConfig& config) : config_(config) {
+  const AppOptions& o = config_.options;
+  auto prepared = std::async(std::launch::async, prepare, o, config_.storeDir);
+  openWindow();
+  // Opening the sound device can take a tenth of a second (more when there is none and SDL
+  // tries every driver); the first frame does not wait for it. The main thread makes no more
+  // SDL init calls from here on, so the two do not meet.
+  audioOpening_ = std::async(std::launch::async, [] {
+    OpenedAudio a;
+    a.out = SdlAudioOut::open(a.error);
+    return a;
+  });
+  texts_ = std::make_unique<TextCache>(renderer_.get(), config_.fontPath);
+  Prepared p = prepared.get();  // rethrows a LoadError of the first scene
+  harness_ = std::move(p.harness);
+  firstScene_ = p.scene;
+  sprites_ = std::make_unique<SpriteCache>(renderer_.get(), engine().assets(), maxTextureSide_);
+  setIcon();
+  wireEngine();
+}
+
+DesktopApp::~DesktopApp() {
+  finishOpeningAudio(true);
+  if (harness_) {
+    harness_->setFrameHook(nullptr);
+    harness_->engine().setAssetTrimmer(nullptr);
+  }
+  // The engine goes first (its scene may still stop sounds), then the caches, then SDL.
+  harness_.reset();
+}
+
+void DesktopApp::openWindow() {
+  const AppOptions& o = config_.options;
+  video_ = std::make_unique<Video>();
+  int w = o.windowWidth, h = o.windowHeight;
+  SDL_Rect usable;
+  if (config_.fitToDisplay && !o.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+      usable.w > 0 && usable.h > 0) {
+    // Keep the window's shape, a little inside the screen.
+    double k = std::min({1.0, 0.95 * usable.w / w, 0.95 * usable.h / h});
+    w = int(w * k);
+    h = int(h * k);
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_.reset(
+      SDL_CreateWindow("Going Up", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
+  if (!window_) throw DesktopError(std::string("cannot open a window: ") + SDL_GetError());
+  SDL_SetWindowMinimumSize(window_.get(), 180, 320);
+  renderer_.reset(
+      SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+  if (!renderer_) {
+    std::fprintf(stderr, "goingup: no accelerated renderer (%s); drawing in software\n",
+                 SDL_GetError());
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  }
+  if (!renderer_) throw DesktopError(std::string("cannot draw in the window: ") + SDL_GetError());
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_.get(), &info) == 0 && info.max_texture_width > 0)
+    maxTextureSide_ = std::min({maxTextureSide_, info.max_texture_width, info.max_texture_height});
+}
+
+void DesktopApp::setIcon() {
+  if (!engine().assets().exists(kIconSprite)) return;
+  std::string error;
+  ImageInfo info(engine().assets());
+  if (SDL_Surface* icon = SpriteCache::load(engine().assets().diskPath(kIconSprite),
+                                            info.size(kIconSprite), kIconSize, error)) {
+    SDL_SetWindowIcon(window_.get(), icon);
+    SDL_FreeSurface(icon);
+  }
+}
+
+void DesktopApp::wireEngine() {
+  Engine& e = engine();
+  e.setAudioOut(&latch_);
+  const AppOptions& o = config_.options;
+  // Runs driven by a script or a frame count are for checking; they record addresses only.
+  if (o.script.empty() && o.frames == 0)
+    e.setUrlOpener([](const std::string& url) {
+      if (SDL_OpenURL(url.c_str()) != 0)
+        std::fprintf(stderr, "goingup: cannot open %s: %s\n", url.c_str(), SDL_GetError());
+    });
+  e.setAssetTrimmer([this] { trimCaches(); });
+  for (const std::string& line : harness_->log().lines()) printLog(line);
+  harness_->log().setSink(printLog);
+  applyLevels();
+}
+
+int DesktopApp::run() {
+  const AppOptions& o = config_.options;
+  if (!o.script.empty()) return runScriptFile();
+  if (o.frames > 0) return runFrames();
+  return play();
+}
+
+bool DesktopApp::pumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) handle(e);
+  return !quit_;
+}
+
+void DesktopApp::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      return;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          focused_ = false;
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          focused_ = true;
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          minimised_ = true;
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+          minimised_ = false;
+          break;
+        default:
+          break;
+      }
+      redraw_ = true;
+      updateBackground();
+      return;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+        bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      }
+      return;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      // The textures are gone with the device: make them again as they are drawn.
+      sprites_ = std::make_unique<SpriteCache>(renderer_.get(), engine().assets(), maxTextureSide_);
+      texts_ = std::make_unique<TextCache>(renderer_.get(), config_.fontPath);
+      redraw_ = true;
+      return;
+    default:
+      if (!background_) pointer_.handle(e, letterbox());
+      return;
+  }
+}
+
+void DesktopApp::updateBackground() {
+  bool away = pauseInBackground_ && (minimised_ || !focused_);
+  if (away == background_) return;
+  background_ = away;
+  if (away) {
+    pointer_.cancel();
+    if (audio_) audio_->holdAll();
+  } else {
+    clock_.reset();
+    resumed_ = true;
+    if (audio_) audio_->releaseAll();
+  }
+}
+
+Letterbox DesktopApp::letterbox() const {
+  int ow = 0, oh = 0, ww = 0, wh = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &ow, &oh);
+  SDL_GetWindowSize(window_.get(), &ww, &wh);
+  return Letterbox(ow, oh, ww, wh);
+}
+
+void DesktopApp::step() {
+  engine().step(float(FixedStepClock::kStep), pointer_.next());
+  afterStep();
+}
+
+void DesktopApp::finishOpeningAudio(bool wait) {
+  if (!audioOpening_.valid()) return;
+  if (!wait && audioOpening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  OpenedAudio a = audioOpening_.get();
+  audio_ = std::move(a.out);
+  if (!audio_)
+    std::fprintf(stderr, "goingup: no sound device (%s); playing silently\n", a.error.c_str());
+  latch_.attach(audio_.get());
+  if (harness_) applyLevels();
+  if (audio_ && background_) audio_->holdAll();
+}
+
+SdlAudioOut* DesktopApp::audio() {
+  finishOpeningAudio(true);
+  return audio_.get();
+}
+
+void DesktopApp::afterStep() {
+  finishOpeningAudio(false);
+  if (engine().scene() != shownScene_) {
+    shownScene_ = engine().scene();
+    trimCaches();
+  }
+  applyLevels();
+}
+
+void DesktopApp::trimCaches() {
+  sprites_->trimAfterNextFrame();
+  texts_->trimAfterNextFrame();
+  if (audio_) audio_->trim();
+}
+
+void DesktopApp::applyLevels() {
+  if (!audio_) return;
+  const Settings& s = engine().settings();
+  auto level = [&](const char* key) { return s.has(key) ? float(s.number(key)) : 1.0f; };
+  audio_->setLevels(level("master_volume"), level("music_volume"),
+                    config_.options.mute || s.flag("mute"));
+}
+
+void DesktopApp::render() {
+  drawFrame(renderer_.get(), engine().drawList(), letterbox(), *sprites_, *texts_);
+}
+
+void DesktopApp::present() {
+  SDL_RenderPresent(renderer_.get());
+  if (!presented_) {
+    presented_ = true;
+    reportFirstFrame();
+  }
+}
+
+bool DesktopApp::saveScreenshot(const std::string& path, std::string& error) {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+  bool ok = shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24,
+                                         shot->pixels, shot->pitch) == 0;
+  if (!ok) error = SDL_GetError();
+  if (ok && IMG_SavePNG(shot, path.c_str()) != 0) {
+    ok = false;
+    error = IMG_GetError();
+  }
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+bool DesktopApp::screenshotAtEnd() {
+  const std::string& path = config_.options.screenshot;
+  if (path.empty()) return true;
+  std::string error;
+  if (saveScreenshot(path, error)) return true;
+  std::fprintf(stderr, "goingup: cannot save the screenshot %s: %s\n", path.c_str(), error.c_str());
+  return false;
+}
+
+void DesktopApp::setPauseInBackground(bool pause) {
+  pauseInBackground_ = pause;
+  updateBackground();
+}
+
+int DesktopApp::playFrame(double elapsed) {
+  if (background_) {
+    if (redraw_) {
+      render();
+      present();
+      redraw_ = false;
+    }
+    return 0;
+  }
+  // The time measured across a pause is the pause itself: the game resumes where it stopped.
+  if (resumed_) elapsed = 0;
+  resumed_ = false;
+  int steps = clock_.advance(elapsed);
+  for (int i = 0; i < steps; ++i) step();
+  if (steps > 0 || redraw_) {
+    render();
+    present();  // waits for the display's next frame when vsync is on
+    redraw_ = false;
+  }
+  return steps;
+}
+
+int DesktopApp::play() {
+  setPauseInBackground(true);
+  if (!firstScene_.empty()) engine().loadScene(firstScene_);
+  step();
+  render();
+  present();
+  const double frequency = double(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  clock_.reset();
+  while (pumpEvents()) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double elapsed = double(now - last) / frequency;
+    last = now;
+    if (playFrame(elapsed) == 0) {
+      if (background_)
+        SDL_WaitEventTimeout(nullptr, 250);
+      else
+        SDL_Delay(1);  // no step due yet (a fast display, or no vsync)
+    }
+  }
+  return 0;
+}
+
+int DesktopApp::runFrames() {
+  if (!firstScene_.empty()) engine().loadScene(firstScene_);
+  int frames = config_.options.frames;
+  for (int i = 0; i < frames; ++i) {
+    if (!pumpEvents()) return 0;
+    step();
+    render();
+    if (i == frames - 1 && !screenshotAtEnd()) return 1;
+    present();
+  }
+  return 0;
+}
+
+int DesktopApp::runScriptFile() {
+  const std::string& file = config_.options.script;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "%s: cannot read the script\n", file.c_str());
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  // Each frame of the script is shown: at the display's rate with vsync, else as fast as it goes.
+  harness_->setFrameHook([this] {
+    if (!pumpEvents()) throw WindowClosed{};
+    afterStep();
+    render();
+    present();
+  });
+  try {
+    if (!firstScene_.empty()) harness_->scene(firstScene_);
+    runScript(*harness_, text.str(), std::cout);
+  } catch (const HarnessError& e) {
+    std::fprintf(stderr, "%s:%s\n", file.c_str(), e.what());
+    return 2;
+  } catch (const WindowClosed&) {
+    return 0;
+  }
+  harness_->setFrameHook(nullptr);
+  render();
+  bool saved = screenshotAtEnd();
+  present();
+  return saved ? 0 : 1;
+}
+
+}  // namespace gu::desktop

@@ -1,0 +1,125 @@
+#pragma once
+// The game in a desktop window: SDL2 around the engine. Owns the window, the renderer, the
+// sprite and text caches, the sound output and the engine's owner (a gu::Harness); runs the
+// fixed 60 Hz logic steps and draws once per display frame.
+#include <SDL.h>
+
+#include <future>
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "backends/headless/harness.h"
+#include "backends/sdl/audio_latch.h"
+#include "backends/sdl/frame_clock.h"
+#include "backends/sdl/letterbox.h"
+#include "backends/sdl/sdl_audio.h"
+#include "backends/sdl/sdl_pointer.h"
+#include "backends/sdl/sprite_cache.h"
+#include "backends/sdl/text_cache.h"
+
+namespace gu::desktop {
+
+struct DesktopConfig {
+  AppOptions options;
+  std::string fontPath;
+  std::string storeDir;      // empty: progress lives in memory only
+  bool fitToDisplay = true;  // a window larger than the screen is made smaller
+};
+
+class DesktopApp {
+ public:
+  // Opens the window, the renderer, the font and the sound device while the engine and the
+  // first scene's content are prepared. Throws DesktopError for what SDL cannot do and
+  // LoadError for broken content.
+  explicit DesktopApp(const DesktopConfig& config);
+  ~DesktopApp();
+  DesktopApp(const DesktopApp&) = delete;
+  DesktopApp& operator=(const DesktopApp&) = delete;
+
+  // Does what the options ask (play, a script, N frames and a screenshot); the exit status.
+  int run();
+
+  // What run() is made of, for tests and benchmarks.
+  bool pumpEvents();  // handles waiting events; false once the window has been closed
+  void step();        // one logic step with the pointer input that has arrived
+  void render();      // draws the engine's frame into the back buffer
+  void present();
+  bool saveScreenshot(const std::string& path, std::string& error);  // the back buffer, as PNG
+  Letterbox letterbox() const;
+  // One pass of the play loop, `elapsed` seconds of real time after the last: the logic steps
+  // due, then a frame if anything changed. Nothing while the game is in the background.
+  // Returns the steps run.
+  int playFrame(double elapsed);
+  // Playing pauses the game while its window is minimised or out of focus (runs and scripts go
+  // on regardless).
+  void setPauseInBackground(bool pause);
+  bool inBackground() const { return background_; }
+
+  Harness& harness() { return *harness_; }
+  Engine& engine() { return harness_->engine(); }
+  const std::string& firstScene() const { return firstScene_; }
+  SDL_Window* window() const { return window_.get(); }
+  SDL_Renderer* renderer() const { return renderer_.get(); }
+  const SpriteCache& sprites() const { return *sprites_; }
+  const TextCache& texts() const { return *texts_; }
+  // The sound device, once it has opened (this waits for it); null when there is none.
+  SdlAudioOut* audio();
+
+ private:
+  struct Video {
+    Video();
+    ~Video();
+  };
+  struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+  };
+  struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+  };
+
+  struct OpenedAudio {
+    std::unique_ptr<SdlAudioOut> out;
+    std::string error;
+  };
+
+  void openWindow();
+  void finishOpeningAudio(bool wait);
+  void setIcon();
+  void wireEngine();
+  int play();
+  int runFrames();
+  int runScriptFile();
+  void afterStep();
+  void trimCaches();
+  void applyLevels();
+  void handle(const SDL_Event& e);
+  void updateBackground();
+  bool screenshotAtEnd();
+
+  DesktopConfig config_;
+  std::unique_ptr<Video> video_;
+  std::unique_ptr<SDL_Window, WindowDeleter> window_;
+  std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
+  int maxTextureSide_ = 4096;
+  std::unique_ptr<SdlAudioOut> audio_;
+  std::future<OpenedAudio> audioOpening_;
+  AudioLatch latch_;
+  std::unique_ptr<TextCache> texts_;
+  std::unique_ptr<SpriteCache> sprites_;
+  std::unique_ptr<Harness> harness_;  // last, so the engine goes before what it plays through
+  std::string firstScene_;
+
+  SdlPointer pointer_;
+  FixedStepClock clock_;
+  const Scene* shownScene_ = nullptr;
+  bool quit_ = false;
+  bool focused_ = true, minimised_ = false;
+  bool pauseInBackground_ = false;
+  bool background_ = false;
+  bool resumed_ = false;
+  bool redraw_ = false;
+  bool presented_ = false;
+};
+
+}  // namespace gu::desktop

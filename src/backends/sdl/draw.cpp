@@ -1,0 +1,104 @@
+#include "backends/sdl/draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gu::desktop {
+
+namespace {
+
+Uint8 channel(float v) {
+  return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+void tint(SDL_Texture* t, const Color& c) {
+  SDL_SetTextureColorMod(t, channel(c.r), channel(c.g), channel(c.b));
+  SDL_SetTextureAlphaMod(t, channel(c.a));
+}
+
+bool upright(float degrees) {
+  return std::fmod(degrees, 360.0f) == 0;
+}
+
+void drawImage(SDL_Renderer* renderer, const DrawItem& item, const Letterbox& box,
+               SpriteCache& sprites) {
+  float w = item.size.x * box.scaleX(), h = item.size.y * box.scaleY();
+  const Raster* raster = sprites.get(*item.image, w, h);
+  if (!raster) return;
+  Vec2 c = box.toPixels(item.centre);
+  SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+  // A raster made for exactly this size lands on whole pixels, so it stays crisp.
+  if (upright(item.rotation) && std::fabs(w - float(raster->width)) < 0.5f &&
+      std::fabs(h - float(raster->height)) < 0.5f) {
+    dst.w = float(raster->width);
+    dst.h = float(raster->height);
+    dst.x = std::round(c.x - dst.w / 2);
+    dst.y = std::round(c.y - dst.h / 2);
+  }
+  tint(raster->texture, item.tint);
+  SDL_RenderCopyExF(renderer, raster->texture, nullptr, &dst, item.rotation, nullptr,
+                    item.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void drawText(SDL_Renderer* renderer, const DrawItem& item, const Letterbox& box,
+              TextCache& texts) {
+  if (!(item.fontSize > 0)) return;
+  float px = item.fontSize * box.scaleY();
+  float wrapEm = item.size.x > 0 ? item.size.x / item.fontSize : 0;
+  const Raster* raster = texts.get(*item.text, px, wrapEm, item.align);
+  if (!raster) return;
+  float k = px / float(raster->size);
+  float w = float(raster->width) * k, h = float(raster->height) * k;
+  Vec2 anchor = box.toPixels(item.centre);
+  // Wrapped text sits in its box by its alignment; unwrapped text hangs from the position by
+  // its left or right edge, or is centred on it.
+  float boxW = item.size.x * box.scaleX();
+  float edge = boxW > 0 ? anchor.x - boxW / 2 : anchor.x;
+  float left = item.align == TextAlign::Left    ? edge
+               : item.align == TextAlign::Right ? (boxW > 0 ? edge + boxW : anchor.x) - w
+                                                : anchor.x - w / 2;
+  float top = anchor.y - h / 2;
+  if (upright(item.rotation) && std::fabs(k - 1) < 0.02f) {
+    w = float(raster->width);
+    h = float(raster->height);
+    left = std::round(left);
+    top = std::round(top);
+  }
+  SDL_FRect dst{left, top, w, h};
+  SDL_FPoint pivot{anchor.x - left, anchor.y - top};
+  tint(raster->texture, item.tint);
+  SDL_RenderCopyExF(renderer, raster->texture, nullptr, &dst, item.rotation, &pivot, SDL_FLIP_NONE);
+}
+
+}  // namespace
+
+void drawFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& box,
+               SpriteCache& sprites, TextCache& texts) {
+  static thread_local std::vector<SpriteRequest> requests;
+  requests.clear();
+  for (const DrawItem& item : list.items)
+    if (item.kind == DrawItem::Kind::Image && item.image)
+      requests.push_back({item.image, item.size.x * box.scaleX(), item.size.y * box.scaleY()});
+  sprites.prefetch(requests);
+
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, kBarColour.r, kBarColour.g, kBarColour.b, 0xff);
+  SDL_RenderClear(renderer);
+  const PixelRect& c = box.canvas();
+  SDL_Rect canvas{c.x, c.y, c.w, c.h};
+  SDL_SetRenderDrawColor(renderer, channel(list.clear.r), channel(list.clear.g),
+                         channel(list.clear.b), 0xff);
+  SDL_RenderFillRect(renderer, &canvas);
+  SDL_RenderSetClipRect(renderer, &canvas);
+  for (const DrawItem& item : list.items) {
+    if (item.kind == DrawItem::Kind::Image && item.image)
+      drawImage(renderer, item, box, sprites);
+    else if (item.kind == DrawItem::Kind::Text && item.text)
+      drawText(renderer, item, box, texts);
+  }
+  SDL_RenderSetClipRect(renderer, nullptr);
+  sprites.endFrame();
+  texts.endFrame();
+}
+
+}  // namespace gu::desktop

@@ -1,0 +1,56 @@
+#include "backends/sdl/sdl_app.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "backends/sdl/desktop_app.h"
+#include "backends/sdl/desktop_error.h"
+
+namespace gu {
+
+namespace {
+
+// The game's font: GOINGUP_FONT if set, else fonts/goingup.otf beside the executable, where
+// the build puts it.
+std::string fontPath() {
+  if (const char* env = std::getenv("GOINGUP_FONT"); env && *env) return env;
+  std::string dir;
+  if (char* base = SDL_GetBasePath()) {
+    dir = base;
+    SDL_free(base);
+  }
+  return dir + "fonts/goingup.otf";
+}
+
+std::string storeDir(const AppOptions& o) {
+  if (!o.store.empty()) return o.store;
+  std::string dir;
+  if (char* pref = SDL_GetPrefPath("GoingUp", "GoingUp")) {
+    dir = pref;
+    SDL_free(pref);
+  }
+  if (dir.empty())
+    std::fprintf(stderr, "goingup: no folder for saved progress (%s); progress is not kept\n",
+                 SDL_GetError());
+  return dir;
+}
+
+}  // namespace
+
+int runSdlApp(const AppOptions& options) {
+  desktop::DesktopConfig config;
+  config.options = options;
+  config.fontPath = fontPath();
+  config.storeDir = storeDir(options);
+  try {
+    desktop::DesktopApp app(config);
+    return app.run();
+  } catch (const desktop::DesktopError& e) {
+    std::fprintf(stderr, "goingup: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace gu

@@ -1,0 +1,153 @@
+#include "backends/sdl/sprite_cache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <thread>
+
+namespace gu::desktop {
+
+namespace {
+
+constexpr size_t kBudgetBytes = size_t(64) << 20;
+
+bool isSvg(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return std::tolower(c); });
+  return ext == ".svg";
+}
+
+}  // namespace
+
+SpriteCache::SpriteCache(SDL_Renderer* renderer, const AssetRoot& assets, int maxTextureSide)
+    : assets_(assets), info_(assets), maxSide_(maxTextureSide), cache_(renderer, kBudgetBytes) {}
+
+SpriteCache::~SpriteCache() {
+  for (auto& [key, surface] : prefetched_) SDL_FreeSurface(surface);
+}
+
+SDL_Surface* SpriteCache::load(const std::string& path, Vec2 natural, int size,
+                               std::string& error) {
+  SDL_RWops* in = SDL_RWFromFile(path.c_str(), "rb");
+  if (!in) {
+    error = SDL_GetError();
+    return nullptr;
+  }
+  SDL_Surface* surface = nullptr;
+  if (isSvg(path)) {
+    int w = size, h = size;
+    float side = std::max(natural.x, natural.y);
+    if (size > 0 && side > 0) {
+      w = std::max(1, int(std::lround(natural.x * size / side)));
+      h = std::max(1, int(std::lround(natural.y * size / side)));
+    }
+    surface = IMG_LoadSizedSVG_RW(in, size > 0 ? w : 0, size > 0 ? h : 0);
+    // SDL_image rounds the size up after a float scale (200 x 0.6f gives 121): that last row or
+    // column is empty, and keeping it would draw the picture a pixel too small.
+    if (surface && size > 0 && surface->w - w <= 1 && surface->h - h <= 1 &&
+        (surface->w != w || surface->h != h)) {
+      SDL_Surface* exact = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, surface->format->format);
+      if (exact) {
+        SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+        SDL_Rect area{0, 0, w, h};
+        SDL_BlitSurface(surface, &area, exact, nullptr);
+        SDL_FreeSurface(surface);
+        surface = exact;
+      }
+    }
+  } else {
+    surface = IMG_Load_RW(in, 0);
+  }
+  SDL_RWclose(in);
+  if (!surface) error = IMG_GetError();
+  return surface;
+}
+
+int SpriteCache::wantedSize(bool svg, Vec2 natural, float width, float height) const {
+  if (!svg) return 0;  // other images are loaded once, at their own size
+  float side = std::max(width, height);
+  if (natural.x > 0 && natural.y > 0) {
+    float scale = std::max(width / natural.x, height / natural.y);
+    side = scale * std::max(natural.x, natural.y);
+  }
+  return std::clamp(int(std::ceil(side - 0.01f)), 1, maxSide_);
+}
+
+SDL_Surface* SpriteCache::make(const std::string& rel, Vec2 natural, int size) {
+  auto ready = prefetched_.find({rel, size});
+  if (ready != prefetched_.end()) {
+    SDL_Surface* s = ready->second;
+    prefetched_.erase(ready);
+    if (s) return s;
+  }
+  std::string error;
+  if (size > 0) ++rasterised_;
+  SDL_Surface* s = load(assets_.diskPath(rel), natural, size, error);
+  if (!s && reported_.insert(rel).second)
+    std::fprintf(stderr, "goingup: cannot draw %s: %s\n", assets_.shownName(rel).c_str(),
+                 error.c_str());
+  return s;
+}
+
+const Raster* SpriteCache::get(const std::string& rel, float width, float height) {
+  if (!(width >= 0.5f && height >= 0.5f)) return nullptr;
+  bool svg = isSvg(rel);
+  Vec2 natural = info_.size(rel);
+  int wanted = wantedSize(svg, natural, width, height);
+  return cache_.get(rel, wanted, [&](int size) { return make(rel, natural, svg ? size : 0); });
+}
+
+void SpriteCache::prefetch(const std::vector<SpriteRequest>& requests) {
+  struct Job {
+    std::string path;
+    Vec2 natural;
+    int size;
+    SDL_Surface* surface = nullptr;
+  };
+  std::vector<Job> jobs;
+  for (const SpriteRequest& r : requests) {
+    if (!(r.width >= 0.5f && r.height >= 0.5f) || !isSvg(*r.path) || cache_.known(*r.path))
+      continue;
+    // The first request of a picture is the one get() rasterises exactly.
+    bool queued = false;
+    for (const Job& j : jobs) queued = queued || j.path == *r.path;
+    if (queued) continue;
+    Vec2 natural = info_.size(*r.path);
+    jobs.push_back({*r.path, natural, wantedSize(true, natural, r.width, r.height)});
+  }
+  if (jobs.size() < 2) return;
+  rasterised_ += long(jobs.size());
+  // The largest first, so the slowest is not left to run alone at the end.
+  std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.size > b.size; });
+  unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  threads = std::min(threads, unsigned(jobs.size()));
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
+      std::string error;
+      jobs[i].surface = load(assets_.diskPath(jobs[i].path), jobs[i].natural, jobs[i].size, error);
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+  for (Job& j : jobs) {
+    auto& slot = prefetched_[{j.path, j.size}];
+    if (slot) SDL_FreeSurface(slot);
+    slot = j.surface;
+  }
+}
+
+void SpriteCache::endFrame() {
+  for (auto& [key, surface] : prefetched_) SDL_FreeSurface(surface);
+  prefetched_.clear();
+  cache_.endFrame();
+}
+
+}  // namespace gu::desktop

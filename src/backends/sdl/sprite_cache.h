@@ -1,0 +1,59 @@
+#pragma once
+// Sprites as textures: SVGs rasterised (SDL2_image) at the size they are drawn at on this
+// display, PNGs loaded once. Only what is drawn is rasterised.
+#include <SDL.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/texture_cache.h"
+#include "platform/assets/asset_root.h"
+#include "platform/render/image_info.h"
+
+namespace gu::desktop {
+
+struct SpriteRequest {
+  const std::string* path;
+  float width, height;  // output pixels
+};
+
+class SpriteCache {
+ public:
+  SpriteCache(SDL_Renderer* renderer, const AssetRoot& assets, int maxTextureSide);
+  ~SpriteCache();
+  SpriteCache(const SpriteCache&) = delete;
+  SpriteCache& operator=(const SpriteCache&) = delete;
+
+  // The picture `rel` to draw at `width` x `height` output pixels; null when it cannot be read
+  // (said once on stderr).
+  const Raster* get(const std::string& rel, float width, float height);
+
+  // Rasterises, on several threads, the SVGs among `requests` drawn for the first time (a new
+  // scene's pictures), so the get() calls that follow find them ready.
+  void prefetch(const std::vector<SpriteRequest>& requests);
+
+  void endFrame();
+  void trimAfterNextFrame() { cache_.trimAfterNextFrame(); }
+  const TextureCache& cache() const { return cache_; }
+  long rasterised() const { return rasterised_; }  // SVGs rasterised, prefetched ones included
+
+  // Rasterises an SVG (or loads another image) at `size` pixels on its larger side; 0 keeps
+  // its own size.
+  static SDL_Surface* load(const std::string& path, Vec2 natural, int size, std::string& error);
+
+ private:
+  int wantedSize(bool svg, Vec2 natural, float width, float height) const;
+  SDL_Surface* make(const std::string& rel, Vec2 natural, int size);
+
+  const AssetRoot& assets_;
+  ImageInfo info_;
+  int maxSide_;
+  TextureCache cache_;
+  std::set<std::string> reported_;
+  std::map<std::pair<std::string, int>, SDL_Surface*> prefetched_;
+  long rasterised_ = 0;
+};
+
+}  // namespace gu::desktop

@@ -1,0 +1,43 @@
+#pragma once
+// Text sprites as textures, rendered with SDL2_ttf from the game's one font at the pixel size
+// they are drawn at. Texts are rendered white and tinted when drawn, so one texture serves a
+// text in every colour.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/texture_cache.h"
+#include "platform/render/text.h"
+
+namespace gu::desktop {
+
+class TextCache {
+ public:
+  // Throws DesktopError when the font cannot be read.
+  TextCache(SDL_Renderer* renderer, const std::string& fontPath);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // `text` at a font size of `pixelSize` output pixels, wrapped at `wrapEm` font sizes (0: only
+  // at line breaks), lines aligned as `align`. The raster's `size` is the font size it was
+  // rendered at. Null for a text that cannot be rendered.
+  const Raster* get(const std::string& text, float pixelSize, float wrapEm, TextAlign align);
+
+  void endFrame();
+  void trimAfterNextFrame();
+  const TextureCache& cache() const { return cache_; }
+
+ private:
+  TTF_Font* font(int size);
+  std::vector<unsigned char> fontData_;
+  std::map<int, TTF_Font*> fonts_;  // by pixel size
+  TextureCache cache_;
+  bool trimFonts_ = false;
+  std::string key_;  // reused for lookups
+};
+
+}  // namespace gu::desktop

@@ -1,0 +1,138 @@
+#include "backends/sdl/texture_cache.h"
+
+#include <algorithm>
+
+namespace gu::desktop {
+
+namespace {
+
+constexpr long kIdleFrames = 600;  // ten seconds at 60 frames a second
+
+size_t bytesOf(const Raster& r) {
+  return size_t(r.width) * size_t(r.height) * 4;
+}
+
+}  // namespace
+
+TextureCache::TextureCache(SDL_Renderer* renderer, size_t budgetBytes)
+    : renderer_(renderer), budget_(budgetBytes) {}
+
+TextureCache::~TextureCache() {
+  clear();
+}
+
+void TextureCache::clear() {
+  for (auto& [key, e] : entries_)
+    for (Raster& r : e.rasters) SDL_DestroyTexture(r.texture);
+  entries_.clear();
+  bytes_ = 0;
+}
+
+size_t TextureCache::rasters() const {
+  size_t n = 0;
+  for (auto& [key, e] : entries_) n += e.rasters.size();
+  return n;
+}
+
+std::vector<int> TextureCache::Entry::sizes() const {
+  std::vector<int> out;
+  out.reserve(rasters.size());
+  for (const Raster& r : rasters) out.push_back(r.size);
+  return out;
+}
+
+int TextureCache::Entry::hold(int size, long frame) {
+  for (Held& h : held) {
+    if (h.size != size) continue;
+    if (h.last < frame - 1) h.first = frame;
+    h.last = frame;
+    return int(frame - h.first);
+  }
+  held.push_back({size, frame, frame});
+  return 0;
+}
+
+const Raster* TextureCache::Entry::use(int size, long frame) {
+  for (Raster& r : rasters)
+    if (r.size == size) {
+      r.lastUsed = frame;
+      return &r;
+    }
+  return nullptr;
+}
+
+const Raster* TextureCache::add(Entry& e, SDL_Surface* surface, int size) {
+  if (!surface) {
+    e.failed = true;
+    return nullptr;
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  int w = surface->w, h = surface->h;
+  SDL_FreeSurface(surface);
+  if (!texture) {
+    e.failed = true;
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  ++made_;
+  e.rasters.push_back({texture, w, h, size, frame_});
+  bytes_ += bytesOf(e.rasters.back());
+  return &e.rasters.back();
+}
+
+template <class Drop>
+void TextureCache::dropWhere(Drop drop) {
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    auto& rasters = it->second.rasters;
+    for (auto r = rasters.begin(); r != rasters.end();) {
+      if (drop(*r)) {
+        bytes_ -= bytesOf(*r);
+        SDL_DestroyTexture(r->texture);
+        r = rasters.erase(r);
+      } else {
+        ++r;
+      }
+    }
+    auto& held = it->second.held;
+    long now = frame_;
+    held.erase(
+        std::remove_if(held.begin(), held.end(), [&](const Held& h) { return h.last < now - 1; }),
+        held.end());
+    if (rasters.empty() && held.empty() && !it->second.failed)
+      it = entries_.erase(it);
+    else
+      ++it;
+  }
+}
+
+void TextureCache::endFrame() {
+  long now = frame_;
+  if (trimPending_) {
+    trimPending_ = false;
+    dropWhere([&](const Raster& r) { return r.lastUsed < now; });
+    // A file that could not be read may have been fixed since: try it again.
+    for (auto it = entries_.begin(); it != entries_.end();)
+      it = it->second.failed ? entries_.erase(it) : std::next(it);
+  } else {
+    dropWhere([&](const Raster& r) { return r.lastUsed < now - kIdleFrames; });
+  }
+  if (bytes_ > budget_) {
+    // Drop the least recently drawn until the cache fits; what this frame drew stays.
+    std::vector<std::pair<long, size_t>> idle;
+    for (auto& [key, e] : entries_)
+      for (const Raster& r : e.rasters)
+        if (r.lastUsed < now) idle.push_back({r.lastUsed, bytesOf(r)});
+    std::sort(idle.begin(), idle.end());
+    size_t over = bytes_ - budget_, freed = 0;
+    long cutoff = -1;
+    for (auto& [age, size] : idle) {
+      if (freed >= over) break;
+      cutoff = age;
+      freed += size;
+    }
+    dropWhere([&](const Raster& r) { return r.lastUsed <= cutoff; });
+  }
+  ++frame_;
+}
+
+}  // namespace gu::desktop

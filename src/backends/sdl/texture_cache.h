@@ -1,0 +1,80 @@
+#pragma once
+// Textures made from pictures and texts, kept per key (a file, a text) at the sizes they are
+// drawn at, as long as they are drawn: whatever was not drawn for ten seconds goes, and so does
+// the least recently drawn once the cache outgrows its budget. A trim keeps only what the next
+// frame draws (after a scene change or when the game releases unused assets).
+#include <SDL.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "backends/sdl/raster_size.h"
+
+namespace gu::desktop {
+
+struct Raster {
+  SDL_Texture* texture = nullptr;
+  int width = 0, height = 0;  // texture pixels
+  int size = 0;               // the size it was made for (see raster_size.h)
+  long lastUsed = 0;
+};
+
+class TextureCache {
+ public:
+  TextureCache(SDL_Renderer* renderer, size_t budgetBytes);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // The raster of `key` to draw at size `wanted`. `make(size)` returns a new surface of the key
+  // at that size, or null when it cannot (then the key is not tried again until a trim).
+  template <class Make>
+  const Raster* get(const std::string& key, int wanted, Make&& make) {
+    Entry& e = entries_[key];
+    if (e.failed) return nullptr;
+    SizeChoice choice = chooseSize(e.sizes(), wanted, e.hold(wanted, frame_));
+    if (!choice.make) return e.use(choice.size, frame_);
+    SDL_Surface* surface = make(choice.size);
+    return add(e, surface, choice.size);
+  }
+
+  // Whether `key` has been drawn (or tried) since it was last trimmed.
+  bool known(const std::string& key) const { return entries_.count(key) != 0; }
+
+  // Call after each drawn frame.
+  void endFrame();
+  void trimAfterNextFrame() { trimPending_ = true; }
+  void clear();
+
+  size_t bytes() const { return bytes_; }
+  long made() const { return made_; }
+  size_t rasters() const;
+
+ private:
+  struct Held {
+    int size;
+    long first, last;
+  };
+  struct Entry {
+    std::vector<Raster> rasters;
+    std::vector<Held> held;
+    bool failed = false;
+    std::vector<int> sizes() const;
+    int hold(int size, long frame);
+    const Raster* use(int size, long frame);
+  };
+  const Raster* add(Entry& e, SDL_Surface* surface, int size);
+  template <class Drop>
+  void dropWhere(Drop drop);
+
+  SDL_Renderer* renderer_;
+  size_t budget_;
+  std::unordered_map<std::string, Entry> entries_;
+  size_t bytes_ = 0;
+  long frame_ = 1;
+  long made_ = 0;
+  bool trimPending_ = false;
+};
+
+}  // namespace gu::desktop

@@ -1,0 +1,221 @@
+// Sound through SDL2_mixer into SDL's "disk" audio driver, which writes the mixed stream to a
+// file: a played sound leaves its samples there, at the level the settings ask for. Music loops
+// at its loop points.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/temp_dir.h"
+#include "backends/sdl/audio_latch.h"
+#include "backends/sdl/music_mixer.h"
+#include "backends/sdl/sdl_audio.h"
+
+namespace gu::desktop {
+namespace {
+
+Pcm squareWave(double seconds, int16_t amplitude, bool music) {
+  Pcm pcm;
+  pcm.isMusic = music;
+  pcm.samples.resize(size_t(seconds * kSynthRate));
+  for (size_t i = 0; i < pcm.samples.size(); ++i)
+    pcm.samples[i] = (i / 50) % 2 ? amplitude : int16_t(-amplitude);  // 441 Hz
+  pcm.loopEnd = music ? pcm.samples.size() : 0;
+  return pcm;
+}
+
+struct Heard {
+  size_t firstSound = 0, lastSound = 0;  // frames; lastSound is one past
+  int peak = 0;
+  bool sidesEqual = true;
+  size_t frames() const { return lastSound - firstSound; }
+};
+
+// What the disk driver wrote: 16-bit stereo frames.
+Heard listen(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto* s = reinterpret_cast<const int16_t*>(bytes.data());
+  size_t frames = bytes.size() / 4;
+  Heard h;
+  bool any = false;
+  for (size_t f = 0; f < frames; ++f) {
+    int l = s[2 * f], r = s[2 * f + 1];
+    if (l != r) h.sidesEqual = false;
+    if (l == 0 && r == 0) continue;
+    if (!any) h.firstSound = f;
+    any = true;
+    h.lastSound = f + 1;
+    h.peak = std::max({h.peak, std::abs(l), std::abs(r)});
+  }
+  return h;
+}
+
+class DiskAudio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    file_ = dir_.create("goingup-audio") + "/out.raw";
+    if (const char* d = std::getenv("SDL_AUDIODRIVER")) driver_ = d;
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+  }
+  void TearDown() override {
+    std::remove(file_.c_str());
+    if (driver_.empty())
+      unsetenv("SDL_AUDIODRIVER");
+    else
+      setenv("SDL_AUDIODRIVER", driver_.c_str(), 1);
+    unsetenv("SDL_DISKAUDIOFILE");
+  }
+
+  // Opens the device, lets `play` start sounds, keeps it running `seconds`, closes it.
+  template <class Play>
+  Heard record(double seconds, Play play) {
+    std::string error;
+    {
+      auto out = SdlAudioOut::open(error);
+      EXPECT_NE(out, nullptr) << error;
+      if (!out) return {};
+      play(*out);
+      SDL_Delay(Uint32(seconds * 1000));
+    }
+    return listen(file_);
+  }
+
+  TempDir dir_;
+  std::string file_, driver_;
+};
+
+TEST_F(DiskAudio, APlayedSoundLeavesItsSamplesAtTheSettingsLevel) {
+  struct Case {
+    const char* name;
+    bool music;
+    float volume, master, musicVolume;
+    bool mute;
+    int peak;  // expected, of an 8000 square wave
+  };
+  const Case cases[] = {
+      {"an effect at full volume", false, 1, 1, 1, false, 8000},
+      {"a source at half volume", false, 0.5f, 1, 1, false, 4000},
+      {"the master volume at half", false, 1, 0.5f, 1, false, 4000},
+      {"the music volume leaves effects alone", false, 1, 1, 0.5f, false, 8000},
+      {"music at half the music volume", true, 1, 1, 0.5f, false, 4000},
+      {"muted", false, 1, 1, 1, true, 0},
+  };
+  const Pcm tone = squareWave(0.1, 8000, false), tune = squareWave(0.1, 8000, true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Heard h = record(0.22, [&](SdlAudioOut& out) {
+      out.setLevels(c.master, c.musicVolume, c.mute);
+      out.play(1, c.music ? tune : tone, false, c.volume);
+    });
+    EXPECT_NEAR(h.peak, c.peak, 2);
+    EXPECT_TRUE(h.sidesEqual) << "a mono sound plays the same on both sides";
+    if (c.peak > 0) {
+      EXPECT_EQ(h.frames(), tone.samples.size()) << "frames of sound";
+    }
+  }
+}
+
+TEST_F(DiskAudio, LoopedMusicKeepsPlayingAndStopStopsIt) {
+  Pcm tune = squareWave(0.05, 6000, true);
+  Heard looping = record(0.4, [&](SdlAudioOut& out) { out.play(7, tune, true, 1); });
+  EXPECT_GT(looping.frames(), size_t(0.25 * kSynthRate)) << "a 0.05 s loop in 0.4 s";
+  EXPECT_EQ(looping.peak, 6000);
+
+  Heard stopped = record(0.4, [&](SdlAudioOut& out) {
+    out.play(7, tune, true, 1);
+    SDL_Delay(100);
+    out.stop(7);
+  });
+  EXPECT_LT(stopped.frames(), size_t(0.2 * kSynthRate)) << "still playing after stop";
+}
+
+TEST(MusicMixer, PlaysTheIntroOnceThenLoopsAndNeverPlaysTheTail) {
+  auto track = std::make_shared<MusicTrack>();
+  track->samples.assign(300, 1000);                        // intro: 0..299
+  track->samples.insert(track->samples.end(), 200, 2000);  // loop: 300..499
+  track->samples.insert(track->samples.end(), 100, 3000);  // rings after the loop end
+  track->loopStart = 300;
+  track->loopEnd = 500;
+  MusicMixer mixer;
+  mixer.start(1, track, true, 1);
+  std::vector<int16_t> out(2 * 2000, 0);
+  mixer.mixInto(out.data(), 2000);
+  for (int f = 0; f < 2000; ++f) {
+    int expected = f < 300 ? 1000 : 2000;
+    ASSERT_EQ(out[2 * f], expected) << "frame " << f;
+    ASSERT_EQ(out[2 * f + 1], expected) << "frame " << f;
+  }
+}
+
+TEST(MusicMixer, AOneShotPieceEndsAndAHeldMixerAddsNothing) {
+  auto track = std::make_shared<MusicTrack>();
+  track->samples.assign(100, 500);
+  MusicMixer mixer;
+  mixer.start(1, track, false, 0.5f);
+  std::vector<int16_t> out(2 * 150, 0);
+  mixer.setHeld(true);
+  mixer.mixInto(out.data(), 150);
+  EXPECT_EQ(out[0], 0) << "held";
+  mixer.setHeld(false);
+  mixer.mixInto(out.data(), 150);
+  EXPECT_EQ(out[2 * 99], 250);
+  EXPECT_EQ(out[2 * 100], 0) << "after its end";
+  EXPECT_FALSE(mixer.has(1));
+}
+
+// What an output was told, in order.
+struct Recorder : AudioOut {
+  std::vector<std::string> calls;
+  void play(int id, const Pcm&, bool loop, float volume) override {
+    calls.push_back("play " + std::to_string(id) + (loop ? " loop " : " once ") +
+                    std::to_string(int(volume * 100)));
+  }
+  void stop(int id) override { calls.push_back("stop " + std::to_string(id)); }
+  void pause(int id) override { calls.push_back("pause " + std::to_string(id)); }
+  void resume(int id) override { calls.push_back("resume " + std::to_string(id)); }
+  void stopAll() override { calls.push_back("stopAll"); }
+};
+
+TEST(AudioLatch, WhatPlaysBeforeTheDeviceOpensPlaysOnceItIs) {
+  Pcm clip = squareWave(0.1, 1000, true);
+  AudioLatch latch;
+  latch.play(1, clip, true, 0.6f);  // the title tune, started in the first frame
+  latch.play(2, clip, false, 1);    // an effect, stopped again
+  latch.stop(2);
+  latch.play(3, clip, false, 1);  // paused by the game
+  latch.pause(3);
+  latch.play(4, clip, false, 1);  // paused and resumed
+  latch.pause(4);
+  latch.resume(4);
+  Recorder device;
+  latch.attach(&device);
+  std::vector<std::string> expected = {"play 1 loop 60", "play 3 once 100", "pause 3",
+                                       "play 4 once 100"};
+  EXPECT_EQ(device.calls, expected);
+  latch.stop(1);
+  EXPECT_EQ(device.calls.back(), "stop 1") << "after opening, commands go straight on";
+}
+
+TEST(AudioLatch, ASceneChangeBeforeTheDeviceOpensLeavesNothingPlaying) {
+  Pcm clip = squareWave(0.1, 1000, true);
+  AudioLatch latch;
+  latch.play(1, clip, true, 1);
+  latch.stopAll();
+  Recorder device;
+  latch.attach(&device);
+  EXPECT_TRUE(device.calls.empty());
+  AudioLatch silent;
+  silent.play(1, clip, true, 1);
+  silent.attach(nullptr);  // no device: nothing is kept
+  silent.play(2, clip, true, 1);
+  SUCCEED();
+}
+
+}  // namespace
+}  // namespace gu::desktop

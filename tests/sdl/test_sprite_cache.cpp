@@ -1,0 +1,123 @@
+// Sprite rasters on a software renderer: a still sprite is rasterised once at exactly its size,
+// a growing one is not rasterised every frame, and a trim keeps only what is drawn.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include "../support.h"
+#include "backends/sdl/sprite_cache.h"
+
+namespace gu::desktop {
+namespace {
+
+class SpriteCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    assets_.file("sprites/box.svg", test::kSquareSvg)
+        .file("sprites/wide.svg",
+              R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">)"
+              R"(<rect width="200" height="100" fill="#2ec4b6"/></svg>)");
+    target_ = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(target_, nullptr) << SDL_GetError();
+    renderer_ = SDL_CreateSoftwareRenderer(target_);
+    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+    root_ = std::make_unique<AssetRoot>(assets_.root());
+    cache_ = std::make_unique<SpriteCache>(renderer_, *root_, 4096);
+  }
+  void TearDown() override {
+    cache_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (target_) SDL_FreeSurface(target_);
+  }
+
+  test::TempAssets assets_;
+  SDL_Surface* target_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<AssetRoot> root_;
+  std::unique_ptr<SpriteCache> cache_;
+};
+
+TEST_F(SpriteCacheTest, AStillSpriteIsRasterisedOnceAtItsExactSize) {
+  for (int frame = 0; frame < 30; ++frame) {
+    const Raster* r = cache_->get("sprites/wide.svg", 150, 75);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->width, 150) << "frame " << frame;
+    EXPECT_EQ(r->height, 75) << "frame " << frame;
+    cache_->endFrame();
+  }
+  EXPECT_EQ(cache_->cache().made(), 1);
+}
+
+TEST_F(SpriteCacheTest, AGrowingSpriteSharesRastersAndEndsCrisp) {
+  // The old woman walking closer: one pixel larger every frame for a second.
+  for (int frame = 0; frame < 60; ++frame) {
+    float side = 100.0f + float(frame);
+    const Raster* r = cache_->get("sprites/box.svg", side, side);
+    ASSERT_NE(r, nullptr);
+    EXPECT_GE(r->width, int(side)) << "frame " << frame << ": a raster smaller than drawn";
+    cache_->endFrame();
+  }
+  long growing = cache_->cache().made();
+  EXPECT_LE(growing, 8) << "rasterised " << growing << " times in 60 frames";
+  // Once it stops, it gets a raster of exactly its size.
+  const Raster* r = nullptr;
+  for (int frame = 0; frame <= kSettleFrames + 1; ++frame) {
+    r = cache_->get("sprites/box.svg", 159, 159);
+    cache_->endFrame();
+  }
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->width, 159);
+}
+
+TEST_F(SpriteCacheTest, ATrimKeepsOnlyWhatTheNextFrameDraws) {
+  cache_->get("sprites/box.svg", 64, 64);
+  cache_->get("sprites/wide.svg", 64, 32);
+  cache_->endFrame();
+  EXPECT_EQ(cache_->cache().rasters(), 2u);
+  cache_->trimAfterNextFrame();
+  cache_->get("sprites/wide.svg", 64, 32);
+  cache_->endFrame();
+  EXPECT_EQ(cache_->cache().rasters(), 1u);
+  EXPECT_EQ(cache_->cache().bytes(), size_t(64 * 32 * 4));
+}
+
+TEST_F(SpriteCacheTest, ANewScenesPicturesAreRasterisedOnceInParallel) {
+  assets_.file("sprites/tall.svg",
+               R"(<svg xmlns="http://www.w3.org/2000/svg" width="50" height="100">)"
+               R"(<rect width="50" height="100" fill="#ffc845"/></svg>)");
+  std::string box = "sprites/box.svg", wide = "sprites/wide.svg", tall = "sprites/tall.svg";
+  std::vector<SpriteRequest> frame = {
+      {&box, 64, 64}, {&wide, 120, 60}, {&tall, 30, 60}, {&box, 128, 128}};
+  cache_->prefetch(frame);
+  for (const SpriteRequest& r : frame) {
+    const Raster* got = cache_->get(*r.path, r.width, r.height);
+    ASSERT_NE(got, nullptr) << *r.path;
+    EXPECT_GE(got->width, int(r.width)) << *r.path;
+  }
+  EXPECT_EQ(cache_->get(wide, 120, 60)->width, 120);
+  EXPECT_EQ(cache_->get(tall, 30, 60)->height, 60);
+  cache_->endFrame();
+  // Three pictures at first sight, prefetched; the box's second size on its own.
+  EXPECT_EQ(cache_->rasterised(), 4);
+  cache_->prefetch(frame);  // all known now: nothing to do
+  EXPECT_EQ(cache_->rasterised(), 4);
+}
+
+TEST_F(SpriteCacheTest, APngIsLoadedOnceAtItsOwnSize) {
+  assets_.file("sprites/pic.png", "");  // the folder keeps track of it; written below
+  SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(pic, nullptr, 0xff2ec4b6);
+  ASSERT_EQ(IMG_SavePNG(pic, (assets_.root() + "/sprites/pic.png").c_str()), 0);
+  SDL_FreeSurface(pic);
+  for (float scale : {1.0f, 2.0f, 5.0f, 0.5f}) {
+    const Raster* r = cache_->get("sprites/pic.png", 40 * scale, 20 * scale);
+    ASSERT_NE(r, nullptr) << "scale " << scale;
+    EXPECT_EQ(r->width, 40) << "scale " << scale;
+    EXPECT_EQ(r->height, 20) << "scale " << scale;
+    cache_->endFrame();
+  }
+  EXPECT_EQ(cache_->cache().made(), 1);
+}
+
+}  // namespace
+}  // namespace gu::desktop
