@@ -1,7 +1,7 @@
 # The two everyday commands are `make play` and `make test`; the rest serve them.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps deps-test build-release build-asan bench clean
+.PHONY: play test deps deps-test build-release build-asan bench web serve-web clean
 
 deps:
 	@bash tools/deps.sh build
@@ -26,6 +26,17 @@ test: build-asan
 
 bench: deps-test build-release
 	@./build/release/bench/goingup_bench
+
+# The game in a browser: static files in $(WEB_BUILD)/site, served on 127.0.0.1 (docs/web.md).
+WEB_BUILD ?= build/web
+WEB_PORT ?= 8080
+
+web:
+	@bash tools/deps.sh web
+	@JOBS=$(JOBS) bash tools/web/build.sh $(WEB_BUILD)
+
+serve-web: web
+	@node tools/web/serve.mjs $(WEB_BUILD)/site --port $(WEB_PORT)
 
 clean:
 	rm -rf build

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks that the Debian packages the build needs are installed and installs the missing ones
 # with apt-get when run as root. Usage: tools/deps.sh [build|test|web]
+# The tests include the browser tests, so `test` brings the web build's packages and Chromium.
 set -euo pipefail
 
 group=${1:-build}
@@ -8,11 +9,13 @@ build_pkgs=(g++ cmake ninja-build pkg-config nlohmann-json3-dev
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   fonts-mplus fonttools)
 test_pkgs=(googletest libgtest-dev libbenchmark-dev xvfb xauth)
-web_pkgs=(emscripten node-acorn)
+# python3-brotli lets fonttools write the page's font as WOFF2.
+web_pkgs=(emscripten node-acorn python3-brotli)
+browser_test_pkgs=(chromium)
 
 case "$group" in
   build) wanted=("${build_pkgs[@]}") ;;
-  test) wanted=("${build_pkgs[@]}" "${test_pkgs[@]}") ;;
+  test) wanted=("${build_pkgs[@]}" "${test_pkgs[@]}" "${web_pkgs[@]}" "${browser_test_pkgs[@]}") ;;
   web) wanted=("${build_pkgs[@]}" "${web_pkgs[@]}") ;;
   *) echo "usage: tools/deps.sh [build|test|web]" >&2; exit 2 ;;
 esac

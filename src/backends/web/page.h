@@ -1,0 +1,30 @@
+#pragma once
+// What the C++ side asks of the page (web/js/): storage, sound, the string table of the draw
+// list, opening the store page, the console. Each call lands in the page's `Module.web` object.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace gu::web::page {
+
+std::optional<std::string> storageRead();
+bool storageWrite(const std::string& text);
+void storageSetAside(const std::string& text);
+
+void announceString(int id, const std::string& text);
+void resetStrings();
+
+// A mono clip becomes one of the page's sound buffers; returns its number.
+int uploadSound(const int16_t* samples, size_t count, int rate, size_t loopStart, size_t loopEnd,
+                bool music);
+void soundPlay(int voice, int buffer, bool loop, float volume);
+void soundStop(int voice);
+void soundPause(int voice);
+void soundResume(int voice);
+void soundStopAll();
+void soundConfigure(float master, float music, bool mute);
+
+void openUrl(const std::string& url);
+void log(const std::string& line);
+
+}  // namespace gu::web::page

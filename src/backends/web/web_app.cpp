@@ -1,0 +1,94 @@
+#include "backends/web/web_app.h"
+
+#include "backends/web/page.h"
+#include "game.h"
+#include "platform/assets/load_error.h"
+
+namespace gu::web {
+
+namespace {
+
+constexpr float kStep = 1.0f / 60.0f;
+
+StorageSlot pageStorage() {
+  return {page::storageRead, page::storageWrite, page::storageSetAside};
+}
+
+}  // namespace
+
+WebApp::WebApp() : mirror_(pageStorage()), strings_(page::announceString, page::resetStrings) {}
+
+WebApp::~WebApp() = default;
+
+bool WebApp::start(const std::string& scene) {
+  try {
+    harness_ = std::make_unique<Harness>(Harness::Options{"/assets", "", true});
+    harness_->log().setSink(page::log);
+    Engine& engine = harness_->engine();
+    mirror_.load(harness_->store(), harness_->log());
+    engine.setAudioOut(&audio_);
+    engine.setUrlOpener(page::openUrl);
+    const Settings& settings = engine.settings();
+    page::soundConfigure(float(settings.number("master_volume")),
+                         float(settings.number("music_volume")), settings.flag("mute"));
+    engine.loadScene(scene.empty() ? game::firstScene(engine) : scene);
+    return step(PointerInput{});
+  } catch (const LoadError& e) {
+    error_ = e.what();
+    return false;
+  }
+}
+
+bool WebApp::step(const PointerInput& pointer) {
+  if (!harness_) return false;
+  try {
+    harness_->engine().step(kStep, pointer);
+  } catch (const LoadError& e) {
+    error_ = e.what();
+    return false;
+  }
+  mirror_.persist(harness_->store(), harness_->log());
+  return true;
+}
+
+const std::vector<float>& WebApp::drawing() {
+  encoded_.clear();
+  if (!harness_) return encoded_;
+  strings_.trim();
+  encodeDrawList(harness_->engine().drawList(), strings_, encoded_);
+  return encoded_;
+}
+
+std::string WebApp::dump() const {
+  return harness_ ? harness_->dump().dump() : "{}";
+}
+
+std::optional<CanvasRect> WebApp::locate(const std::string& key, bool byTag) const {
+  if (!harness_) return std::nullopt;
+  Engine& engine = harness_->engine();
+  Scene* scene = engine.scene();
+  if (!scene) return std::nullopt;
+  const GameObject* found = nullptr;
+  for (auto& o : scene->objects()) {
+    if (o->shownInHierarchy() && (byTag ? o->tag() : o->name()) == key) {
+      found = o.get();
+      break;
+    }
+  }
+  if (found) {
+    for (const DrawItem& item : engine.drawList().items) {
+      if (item.object != &found->name()) continue;
+      Vec2 size = item.size;
+      if (item.kind == DrawItem::Kind::Text && size.y <= 0) size.y = item.fontSize;
+      return CanvasRect{item.centre, size};
+    }
+  }
+  // Not a scene object, or not drawn: the harness also knows the advert overlays' buttons.
+  try {
+    return CanvasRect{harness_->locate(byTag ? Target::tag(key) : Target::name(key)), {}};
+  } catch (const HarnessError&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace gu::web

@@ -1,0 +1,50 @@
+#pragma once
+// The game in the page: the harness owns the store, the engine and the game's program state;
+// the page's frame loop calls step() once per fixed 1/60 s logic step and draws drawing() once
+// per animation frame.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/headless/harness.h"
+#include "backends/web/draw_encoding.h"
+#include "backends/web/store_mirror.h"
+#include "backends/web/web_audio.h"
+
+namespace gu::web {
+
+struct CanvasRect {
+  Vec2 centre;
+  Vec2 size;
+};
+
+class WebApp {
+ public:
+  WebApp();
+  ~WebApp();
+
+  // Builds the engine, reads the kept progress and loads `scene` (the game's first scene when
+  // empty). False on a broken content file; error() says which.
+  bool start(const std::string& scene);
+  // One logic step with this step's pointer. False when a scene due to load is broken.
+  bool step(const PointerInput& pointer);
+  // The draw list of the last step, encoded (see draw_encoding.h).
+  const std::vector<float>& drawing();
+
+  std::string dump() const;
+  // Where the first shown object with that name (or tag) is drawn, in canvas pixels: its picture
+  // when it has one, else its position with no size.
+  std::optional<CanvasRect> locate(const std::string& key, bool byTag) const;
+  const std::string& error() const { return error_; }
+
+ private:
+  std::unique_ptr<Harness> harness_;
+  WebAudioOut audio_;
+  StoreMirror mirror_;
+  StringTable strings_;
+  std::vector<float> encoded_;
+  std::string error_;
+};
+
+}  // namespace gu::web

@@ -1,0 +1,64 @@
+// The browser build's entry points, called by the page's script (web/js/game.js).
+#include <emscripten/emscripten.h>
+
+#include "backends/web/web_app.h"
+
+namespace {
+
+gu::web::WebApp& app() {
+  static gu::web::WebApp instance;
+  return instance;
+}
+
+}  // namespace
+
+extern "C" {
+
+// 1 when the game runs, 0 when a content file is broken (gu_web_error() says which).
+EMSCRIPTEN_KEEPALIVE int gu_web_start(const char* scene) {
+  return app().start(scene ? scene : "") ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int gu_web_step(int held, int wentDown, int wentUp, float x, float y) {
+  gu::PointerInput pointer;
+  pointer.held = held != 0;
+  pointer.wentDown = wentDown != 0;
+  pointer.wentUp = wentUp != 0;
+  pointer.position = {x, y};
+  return app().step(pointer) ? 1 : 0;
+}
+
+// The encoded draw list; its first number is the item count.
+EMSCRIPTEN_KEEPALIVE const float* gu_web_drawing() {
+  return app().drawing().data();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* gu_web_dump() {
+  static std::string text;
+  text = app().dump();
+  return text.c_str();
+}
+
+// Four numbers: centre x, y and width, height in canvas pixels; null when nothing is shown.
+EMSCRIPTEN_KEEPALIVE const float* gu_web_locate(const char* key, int byTag) {
+  static float rect[4];
+  auto found = app().locate(key, byTag != 0);
+  if (!found) return nullptr;
+  rect[0] = found->centre.x;
+  rect[1] = found->centre.y;
+  rect[2] = found->size.x;
+  rect[3] = found->size.y;
+  return rect;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* gu_web_error() {
+  return app().error().c_str();
+}
+
+}  // extern "C"
+
+int main() {
+  // The page starts the game once its font and first pictures can be had; until then the
+  // runtime only waits.
+  return 0;
+}

@@ -1,0 +1,222 @@
+// The web build in headless Chromium on a phone-sized touch screen: the title, stage 1 played to
+// the clear with a finger, progress across a reload, a browser that refuses storage, and the
+// pause while the page is hidden.
+import { after, before, describe, test } from "node:test";
+import assert from "node:assert/strict";
+import {
+  Finger,
+  PHONE,
+  dump,
+  locate,
+  openGame,
+  playStageOne,
+  setPageHidden,
+  startBrowser,
+  waitFor,
+  waitReady,
+  waitSteps,
+} from "./support.mjs";
+import { canvasPixels, compareWithDesktop, summarise } from "./pictures.mjs";
+
+let session;
+before(async () => {
+  session = await startBrowser();
+});
+after(async () => {
+  await session?.close();
+});
+
+describe("the web build", () => {
+  test("shows the title on a phone, drawn as the desktop draws it", async () => {
+    const context = await session.browser.newContext(PHONE);
+    try {
+      const fetched = [];
+      context.on("request", (r) => fetched.push(r.url()));
+      const { page, errors } = await openGame(context, session.url);
+      assert.equal((await dump(page)).scene, "title");
+      const elsewhere = fetched.filter((u) => !u.startsWith(session.url) && !u.startsWith("blob:"));
+      assert.deepEqual(elsewhere, [], "everything comes from the game's own folder");
+      const pixels = await canvasPixels(page);
+      const look = summarise(pixels);
+      assert.ok(look.colours > 200, `a drawn title has many colours, got ${look.colours}`);
+      assert.ok(look.spread > 0.3, `and is not one flat colour, got a spread of ${look.spread}`);
+
+      // The canvas fills the phone's width, with bars above and below in the bar colour.
+      const box = await page.evaluate(() => document.getElementById("game").getBoundingClientRect().toJSON());
+      assert.equal(Math.round(box.width), PHONE.viewport.width, "canvas width in CSS pixels");
+      assert.ok(Math.abs(box.height - (box.width * 16) / 9) < 1, `9:16 canvas, got ${box.width}x${box.height}`);
+      assert.ok(Math.abs(box.top - (PHONE.viewport.height - box.height) / 2) < 1, "centred");
+      const canvas = await page.evaluate(() => [document.getElementById("game").width, document.getElementById("game").height]);
+      assert.deepEqual(canvas, [PHONE.viewport.width * 3, Math.round(box.height * 3)], "one canvas pixel per device pixel");
+
+      const start = await locate(page, "Start_Btn");
+      assert.ok(start.width > 60 && start.height > 30, `the Continue button has a size: ${JSON.stringify(start)}`);
+      assert.ok(start.y > box.top && start.y + start.height < box.bottom, "and lies on the canvas");
+
+      const desktop = await compareWithDesktop(page, pixels);
+      if (desktop.skipped) {
+        console.log(`desktop comparison skipped: ${desktop.skipped}`);
+      } else {
+        // Measured: 0.007 (the two font rasterisers and SVG renderers differ at the edges).
+        assert.ok(desktop.difference < 0.03, `web and desktop titles differ by ${desktop.difference}`);
+      }
+      assert.deepEqual(errors, [], "no errors on the page");
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("keeps to the canvas's shape when the phone is turned", async () => {
+    const context = await session.browser.newContext(PHONE);
+    try {
+      const { page } = await openGame(context, session.url);
+      await page.setViewportSize({ width: 844, height: 390 });
+      await waitSteps(page, 2);
+      const box = await page.evaluate(() => document.getElementById("game").getBoundingClientRect().toJSON());
+      assert.ok(Math.abs(box.height - 390) < 1, `fills the height, got ${box.height}`);
+      assert.ok(Math.abs(box.left - (844 - box.width) / 2) < 1, `centred across, got left ${box.left}`);
+      const start = await locate(page, "Start_Btn");
+      assert.ok(start.centerX > box.left && start.centerX < box.right, "objects are found on the turned page");
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("stage 1 is won with taps and a drag, and the progress survives a reload", async () => {
+    const context = await session.browser.newContext(PHONE);
+    try {
+      const { page, errors } = await openGame(context, session.url);
+      const first = await dump(page);
+      assert.equal(first.store.Stage ?? 0, 0, "a new browser starts without progress");
+      const cleared = await playStageOne(page);
+      assert.equal(cleared.store.Stage, 2, "the clear stores the next stage");
+      assert.ok(cleared.store.Money > 1400, `and the coins won: ${cleared.store.Money}`);
+      assert.ok(cleared.sounds.length > 0, "sounds were played");
+
+      await page.reload();
+      await waitReady(page);
+      const again = await dump(page);
+      assert.equal(again.scene, "title");
+      assert.equal(again.store.Stage, 2, "the stage is read back after the reload");
+      assert.equal(again.store.Money, cleared.store.Money, "and the coins");
+      assert.equal(again.record.stage, 2, "the game starts from it");
+      assert.deepEqual(errors, [], "no errors on the page");
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("plays stage 1 in a browser that refuses storage, with a notice", async () => {
+    const context = await session.browser.newContext(PHONE);
+    try {
+      const refuse = () => {
+        Object.defineProperty(window, "localStorage", {
+          get() {
+            throw new DOMException("The user denied storage", "SecurityError");
+          },
+        });
+      };
+      const { page } = await openGame(context, session.url, { init: refuse });
+      const state = await page.evaluate(() => window.goingup.state());
+      assert.equal(state.storageRefused, true);
+      assert.equal(await page.isVisible("#notice"), true, "the player is told");
+      const cleared = await playStageOne(page);
+      assert.equal(cleared.store.Stage, 2, "the progress lives in the tab");
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("kept progress that cannot be read is set aside and the game starts afresh", async () => {
+    const context = await session.browser.newContext(PHONE);
+    try {
+      const { page } = await openGame(context, session.url);
+      const cases = ["{not json", '{"Stage": "two"}', "[2, 1400]", '{"Stage": 99999999999}', '{"Stage": 2.5}'];
+      for (const kept of cases) {
+        await page.evaluate((text) => {
+          localStorage.removeItem("goingup.progress.unreadable");
+          localStorage.setItem("goingup.progress", text);
+        }, kept);
+        await page.reload();
+        await waitReady(page);
+        const d = await dump(page);
+        assert.deepEqual(d.store, {}, `kept ${kept}: the game starts without progress`);
+        assert.ok(d.log.some((line) => /unreadable/.test(line)), `kept ${kept}: a log line says why`);
+        const aside = await page.evaluate(() => localStorage.getItem("goingup.progress.unreadable"));
+        assert.equal(aside, kept, "the unreadable text is kept aside, not lost");
+      }
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("hiding the page pauses the countdown and the sound", async () => {
+    const context = await session.browser.newContext(PHONE);
+    try {
+      const { page } = await openGame(context, session.url, { scene: "stage01" });
+      const finger = await Finger.on(page);
+      // A touch on the bar above the canvas: sound may start, nothing in the game is hit.
+      await finger.tap({ centerX: PHONE.viewport.width / 2, centerY: 4 });
+      await waitSteps(page, 30);
+      assert.equal((await page.evaluate(() => window.goingup.state())).audio.context, "running");
+
+      await setPageHidden(page, true);
+      const hidden = await dump(page);
+      await page.waitForTimeout(1500);
+      const later = await dump(page);
+      const state = await page.evaluate(() => window.goingup.state());
+      assert.equal(later.record.second, hidden.record.second, "no time passes while hidden");
+      assert.equal(state.paused, true);
+      assert.equal(state.audio.context, "suspended", "the sound stops");
+
+      await setPageHidden(page, false);
+      const shownAt = Date.now();
+      await waitSteps(page, 30);
+      const resumed = await dump(page);
+      const real = (Date.now() - shownAt) / 1000;
+      const fell = hidden.record.second - resumed.record.second;
+      assert.ok(fell > 0, "the countdown goes on once shown again");
+      assert.ok(fell <= real + 0.1, `without a jump: it fell ${fell} s in ${real} s`);
+      assert.equal((await page.evaluate(() => window.goingup.state())).audio.context, "running");
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("opens the store page in a new tab that cannot reach the game", async (t) => {
+    const context = await session.browser.newContext(PHONE);
+    try {
+      // The store is not on this machine: the test answers for it, so nothing leaves it.
+      await context.route(/^https:\/\//, (route) => route.fulfill({ contentType: "text/html", body: "store" }));
+      const { page } = await openGame(context, session.url);
+      if (!(await page.evaluate(() => window.goingup.locate("Store_Btn")))) {
+        t.skip("the title has no store button");
+        return;
+      }
+      const finger = await Finger.on(page);
+      const opened = context.waitForEvent("page", { timeout: 5000 });
+      await finger.tap(await locate(page, "Store_Btn"));
+      const store = await opened;
+      await store.waitForLoadState();
+      assert.match(store.url(), /^https:\/\//, "an https address");
+      assert.equal(await store.evaluate(() => window.opener), null, "the store page has no handle on the game");
+      const { urls } = await dump(page);
+      assert.ok(urls.length > 0 && store.url().startsWith(urls.at(-1)), `opened ${store.url()}, asked ${urls}`);
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("a broken scene stops the game with its one-line error", async () => {
+    const context = await session.browser.newContext(PHONE);
+    try {
+      const page = await context.newPage();
+      await page.goto(`${session.url}?scene=no_such_scene`);
+      await page.waitForFunction(() => window.goingup?.state().phase === "stopped", null, { timeout: 20000 });
+      assert.equal(await page.isVisible("#failure"), true);
+      assert.match(await page.textContent("#failure .why"), /assets\/scenes\/no_such_scene\.json/);
+    } finally {
+      await context.close();
+    }
+  });
+});

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The browser tests (tests/web): builds the web site into BUILD_DIR/site, installs playwright-core
+# from npm when it is missing (no browser download: the tests drive Debian's chromium), serves
+# the site on 127.0.0.1 and plays it in headless Chromium.
+# Usage: tools/web/browser_tests.sh BUILD_DIR [node --test options]
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=${1:?usage: tools/web/browser_tests.sh BUILD_DIR}
+shift
+
+bash "$root/tools/web/build.sh" "$build" >"$build.log" 2>&1 || {
+  tail -n 40 "$build.log" >&2
+  echo "browser tests: the web build failed (whole log: $build.log)" >&2
+  exit 1
+}
+
+tests=$root/tests/web
+if [[ ! -d $tests/node_modules/playwright-core ||
+      $tests/package-lock.json -nt $tests/node_modules/.package-lock.json ]]; then
+  (cd "$tests" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+cd "$tests"
+GOINGUP_SITE=$build/site exec node --test --test-concurrency=1 "$@" .

@@ -1,0 +1,127 @@
+// Paints one frame of the engine's draw list (encoded by src/backends/web/draw_encoding.h) on
+// the canvas with Canvas 2D: the clear colour, then every picture and text in order.
+import { TextLayout } from "./text.js";
+
+// The item layout, as in draw_encoding.h.
+const KIND = 0, STRING = 1, CX = 2, CY = 3, W = 4, H = 5, ROTATION = 6;
+const RED = 7, GREEN = 8, BLUE = 9, ALPHA = 10, FLIP_X = 11, FONT_SIZE = 12, ALIGN = 13;
+const STRIDE = 16;
+const HEADER = 8;
+const MAX_TINTED = 64;
+
+const channel = (v) => Math.round(Math.min(1, Math.max(0, v)) * 255);
+const isWhite = (r, g, b) => r > 0.998 && g > 0.998 && b > 0.998;
+
+export class Painter {
+  constructor(canvas, sprites, strings, fontFamily) {
+    this.canvas = canvas;
+    this.ctx = canvas.getContext("2d", { alpha: false });
+    this.sprites = sprites;
+    this.strings = strings;
+    this.texts = new TextLayout(this.ctx, fontFamily);
+    this.tinted = new Map();
+  }
+
+  // Returns true when everything in the list could be drawn (pictures decoded, font there).
+  paint(heap, base, view) {
+    const ctx = this.ctx;
+    const count = heap[base];
+    const k = view.scale;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.fillStyle = `rgb(${channel(heap[base + 1])},${channel(heap[base + 2])},${channel(heap[base + 3])})`;
+    ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
+    let complete = true;
+    for (let i = 0; i < count; ++i) {
+      const f = base + HEADER + i * STRIDE;
+      const text = this.strings[heap[f + STRING]];
+      if (text === undefined) continue;
+      const alpha = heap[f + ALPHA];
+      if (!(alpha > 0)) continue;
+      ctx.globalAlpha = Math.min(1, alpha);
+      if (heap[f + KIND] === 0) {
+        if (!this.picture(heap, f, text, k)) complete = complete && this.sprites.settled(text);
+      } else {
+        this.words(heap, f, text, k);
+      }
+    }
+    ctx.globalAlpha = 1;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    return complete;
+  }
+
+  picture(heap, f, path, k) {
+    const image = this.sprites.get(path);
+    if (!image) return false;
+    const ctx = this.ctx;
+    const w = heap[f + W] * k;
+    const h = heap[f + H] * k;
+    if (!(w >= 0.5 && h >= 0.5)) return true;
+    const cx = heap[f + CX] * k;
+    const cy = heap[f + CY] * k;
+    const rotation = heap[f + ROTATION];
+    const flip = heap[f + FLIP_X] !== 0;
+    const r = heap[f + RED], g = heap[f + GREEN], b = heap[f + BLUE];
+    const source = isWhite(r, g, b) ? image : this.tint(path, image, r, g, b, w, h);
+    if (rotation === 0 && !flip) {
+      // Upright pictures start on whole device pixels, so their edges stay sharp.
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.drawImage(source, Math.round(cx - w / 2), Math.round(cy - h / 2), w, h);
+      return true;
+    }
+    ctx.setTransform(1, 0, 0, 1, cx, cy);
+    if (rotation !== 0) ctx.rotate((rotation * Math.PI) / 180);
+    if (flip) ctx.scale(-1, 1);
+    ctx.drawImage(source, -w / 2, -h / 2, w, h);
+    return true;
+  }
+
+  // Canvas 2D cannot multiply a picture by a colour as it draws: a tinted copy is made once at
+  // the drawn size (multiply by the colour, then the picture's own alpha).
+  tint(path, image, r, g, b, w, h) {
+    const pw = Math.max(1, Math.ceil(w));
+    const ph = Math.max(1, Math.ceil(h));
+    const key = `${path}|${channel(r)},${channel(g)},${channel(b)}|${pw}x${ph}`;
+    let copy = this.tinted.get(key);
+    if (copy) return copy;
+    if (this.tinted.size >= MAX_TINTED) this.tinted.clear();
+    copy = document.createElement("canvas");
+    copy.width = pw;
+    copy.height = ph;
+    const c = copy.getContext("2d");
+    c.drawImage(image, 0, 0, pw, ph);
+    c.globalCompositeOperation = "multiply";
+    c.fillStyle = `rgb(${channel(r)},${channel(g)},${channel(b)})`;
+    c.fillRect(0, 0, pw, ph);
+    c.globalCompositeOperation = "destination-in";
+    c.drawImage(image, 0, 0, pw, ph);
+    this.tinted.set(key, copy);
+    return copy;
+  }
+
+  words(heap, f, text, k) {
+    const size = heap[f + FONT_SIZE];
+    if (!(size > 0)) return;
+    const ctx = this.ctx;
+    const box = heap[f + W];
+    const align = heap[f + ALIGN];
+    const block = this.texts.layout(text, size, box > 0 ? box : 0);
+    ctx.setTransform(k, 0, 0, k, heap[f + CX] * k, heap[f + CY] * k);
+    const rotation = heap[f + ROTATION];
+    if (rotation !== 0) ctx.rotate((rotation * Math.PI) / 180);
+    ctx.font = block.font;
+    ctx.textBaseline = "alphabetic";
+    ctx.textAlign = "left";
+    ctx.fillStyle = `rgb(${channel(heap[f + RED])},${channel(heap[f + GREEN])},${channel(heap[f + BLUE])})`;
+    // Wrapped text sits in its box by its alignment; unwrapped text hangs from the position by
+    // its left or right edge, or is centred on it (as on the desktop).
+    const left = box > 0 ? -box / 2 : 0;
+    const right = box > 0 ? box / 2 : 0;
+    let y = -block.height / 2 + block.ascent;
+    for (const line of block.lines) {
+      const x = align === 0 ? left : align === 2 ? right - line.width : -line.width / 2;
+      ctx.fillText(line.text, x, y);
+      y += block.lineSkip;
+    }
+  }
+}

@@ -1,0 +1,65 @@
+// The game's pictures as images the browser decodes itself from the asset pack: SVGs stay
+// vectors, so the browser draws them at whatever size and pixel ratio they are shown at.
+const TYPES = { svg: "image/svg+xml", png: "image/png", jpg: "image/jpeg", jpeg: "image/jpeg", webp: "image/webp" };
+
+export class Sprites {
+  constructor(assets) {
+    this.where = new Map(assets.map(([path, start, end]) => [path, [start, end]]));
+    this.bytes = null;
+    this.images = new Map(); // path -> { image, ready, failed }
+  }
+
+  setBytes(bytes) {
+    this.bytes = bytes;
+  }
+
+  // The decoded image, or null while it is on its way (or cannot be had: said once).
+  get(path) {
+    let entry = this.images.get(path);
+    if (!entry) entry = this.prepare(path);
+    return entry.ready ? entry.image : null;
+  }
+
+  // True when the picture is ready or will never be: the loading screen waits only for the rest.
+  settled(path) {
+    const entry = this.images.get(path);
+    return !!entry && (entry.ready || entry.failed);
+  }
+
+  prepare(path) {
+    const entry = { image: null, ready: false, failed: false };
+    this.images.set(path, entry);
+    const span = this.where.get(path);
+    const type = TYPES[path.slice(path.lastIndexOf(".") + 1).toLowerCase()];
+    if (!span || !type || !this.bytes) {
+      entry.failed = true;
+      console.warn(`goingup: cannot draw assets/${path}: ${span ? "not a picture" : "no such file"}`);
+      return entry;
+    }
+    const url = URL.createObjectURL(new Blob([this.bytes.subarray(span[0], span[1])], { type }));
+    const image = new Image();
+    image.decoding = "async";
+    image.src = url;
+    image.decode().then(
+      () => {
+        entry.image = image;
+        entry.ready = true;
+      },
+      () => {
+        entry.failed = true;
+        URL.revokeObjectURL(url);
+        console.warn(`goingup: cannot draw assets/${path}: the browser cannot decode it`);
+      },
+    );
+    return entry;
+  }
+
+  // Decodes every picture not seen yet, so the next scenes show at once.
+  prepareAll() {
+    for (const path of this.where.keys()) {
+      if (path.startsWith("sprites/") && !this.images.has(path) && TYPES[path.split(".").pop()]) {
+        this.prepare(path);
+      }
+    }
+  }
+}
