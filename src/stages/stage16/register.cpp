@@ -1,7 +1,18 @@
 #include "platform/assets/registry.h"
+#include "stages/stage16/stage16.h"
 
 namespace gu::stage16 {
 
-void registerComponents(ComponentRegistry&) {}
+void registerComponents(ComponentRegistry& r) {
+  r.add<getItem16>("getItem16");
+  r.add<Put16_Item01>("Put16_Item01");
+  r.add<Bba16_Run01>("Bba16_Run01");
+  r.add<Bba16_Run02>("Bba16_Run02");
+  r.add<Bba16_Run03>("Bba16_Run03");
+  r.add<Hall_Down>("Hall_Down");
+  r.add<Rebar_Touch>("Rebar_Touch");
+  r.add<Left_btn>("Left_btn");
+  r.add<Right_Btn>("Right_Btn");
+}
 
 }  // namespace gu::stage16

@@ -1,7 +1,12 @@
 #include "platform/assets/registry.h"
+#include "stages/stage20/stage20.h"
 
 namespace gu::stage20 {
 
-void registerComponents(ComponentRegistry&) {}
+void registerComponents(ComponentRegistry& r) {
+  r.add<getItem20>("getItem20");
+  r.add<Attach_Ufo>("Attach_Ufo");
+  r.add<Ufo_Run>("Ufo_Run");
+}
 
 }  // namespace gu::stage20

@@ -1,0 +1,147 @@
+#include "stages/stage10/stage10.h"
+
+#include "platform/anim/animator.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "stage/bba_run.h"
+#include "stage/scroll_side.h"
+#include "stages/stage10/scene_sound.h"
+#include "state/inisial.h"
+#include "state/objects.h"
+
+namespace gu {
+
+using namespace stage10;
+
+void put10_Item::fields(Fields& f) {
+  f("bba", bba);
+  f("mainCamera", mainCamera);
+  f("magic_hand", magic_hand);
+  f("put_sound", put_sound);
+  f("bgm_sound", bgm_sound);
+  f("time_stop_snd", time_stop_snd);
+}
+
+void put10_Item::handlers(Handlers& h) {
+  h("Touch_Item", &put10_Item::Touch_Item);
+}
+
+void put10_Item::setUp() {
+  bba_anim = bba ? bba->animator() : nullptr;
+  item01 = engine().find("item01");
+  turn_btn = engine().find("Turn_Button");
+  item_back = engine().find("item_back");
+  joinSceneSource(*this, bgm_sound);
+  joinSceneSource(*this, time_stop_snd);
+}
+
+void put10_Item::Touch_Item() {
+  // The stop hides the turn button for good, so it may only start while the camera stands at
+  // the elevator end of its track: anywhere else the hand and she would stay out of view.
+  GameObject* camera = mainCamera ? mainCamera : engine().mainCamera();
+  if (camera && camera->position().x > camera_track::kLeftEnd) return;
+  if (Inisial::popup_lock == 1) return;
+  if (Inisial::item01 != kShop[0].tag) return;
+  if (Inisial::item01_interval == 1) return;
+  bgm_sound.stop();
+  put_sound.play();
+  time_stop_snd.play();
+  if (bba_anim) bba_anim->setBool("bba_stop", true);
+  hide(turn_btn);
+  hide(item_back);
+  Inisial::item01_interval = 1;
+  Inisial::time_stop = 1;
+  Inisial::second -= kStopCost;
+  show(magic_hand);
+  if (item01) item01->hideWithChildren();
+}
+
+void Bba10_Run::fields(Fields& f) {
+  f("bba", bba);
+  f("magic_hand", magic_hand);
+  f("bgm_sound", bgm_sound);
+  f("time_stop_snd", time_stop_snd);
+  f("shoutotsu_snd", shoutotsu_snd);
+}
+
+void Bba10_Run::setUp() {
+  bba_anim = bba ? bba->animator() : nullptr;
+  hide(magic_hand);
+  joinSceneSource(*this, bgm_sound);
+  joinSceneSource(*this, time_stop_snd);
+  bgm_sound.play();  // the stage music starts with her walk, as on every floor
+}
+
+void Bba10_Run::frame() {
+  if (Inisial::game_over != 1 && Inisial::game_goal != 1 && Inisial::time_stop != 1) {
+    approach::run(bba, true);
+    crashIfAside();
+  }
+  endStop();
+}
+
+void Bba10_Run::crashIfAside() {
+  if (!bba || Inisial::second > kCrashWindow) return;
+  float x = bba->position().x;
+  if (x > kAsideLeft && x < kAsideRight) return;
+  Vec3 s = bba->localScale();
+  bba->setLocalScale({s.x * kCrashGrowth, s.y * kCrashGrowth, s.z});
+  Inisial::game_goal = 1;
+  if (bba_anim) bba_anim->setBool("bba_attach", true);
+  bgm_sound.stop();
+  shoutotsu_snd.play();
+  Inisial::item01_interval = 0;
+  second = 0;
+}
+
+void Bba10_Run::endStop() {
+  if (Inisial::item01_interval != 1) return;
+  second += engine().frameTime();
+  if (second < kStopLength) return;
+  hide(magic_hand);
+  if (bba_anim) bba_anim->setBool("bba_stop", false);
+  time_stop_snd.stop();
+  bgm_sound.play();
+  Inisial::time_stop = 0;
+  Inisial::item01_interval = 0;
+}
+
+void MagicHand_move::fields(Fields& f) {
+  f("magic_hand", magic_hand);
+}
+
+void MagicHand_move::followPointer() {
+  Vec2 at = engine().screenToWorld(engine().pointerPosition());
+  object().setPosition({at.x, at.y, 0});
+}
+
+void MagicHand_move::pointerDown() {
+  if (Inisial::time_stop != 1) return;
+  followPointer();
+  mouse_touch = kHeld;
+}
+
+void MagicHand_move::pointerDrag() {
+  if (Inisial::time_stop != 1) return;
+  followPointer();
+}
+
+void MagicHand_move::pointerUp() {
+  if (Inisial::time_stop != 1) return;
+  followPointer();
+  mouse_touch = kReleased;
+}
+
+void MagicHand_move::triggerStay(Collider& other) {
+  if (other.object->tag() != "bba01") return;
+  if (mouse_touch == kHeld || mouse_touch == kReleased) Inisial::stage10_catch_flg = mouse_touch;
+}
+
+void Bba10_move::frame() {
+  if (Inisial::stage10_catch_flg != kHeld || Inisial::time_stop != 1) return;
+  float x = engine().screenToWorld(engine().pointerPosition()).x;
+  Vec3 p = object().position();
+  object().setPosition({x, p.y, 0});
+}
+
+}  // namespace gu

@@ -1,0 +1,109 @@
+#pragma once
+// Stage 10: the stopwatch and the magic hand. She cannot be stopped in front of the elevator,
+// only moved out of its way. The stopwatch (1000 coins, from the stall next door) freezes time
+// for 5 s at a cost of 10 s and brings out a magic hand; dragged onto her, the hand holds her
+// and she follows the pointer sideways. In the last 0.2 s she runs into the wall beside the
+// doors if she stands off to one side, and the stage is won; otherwise the countdown ends it.
+#include <vector>
+
+#include "platform/assets/registry.h"
+#include "platform/audio/audio.h"
+#include "platform/core/component.h"
+#include "stage/get_item.h"
+
+namespace gu {
+
+namespace stage10 {
+
+inline const std::vector<ShopItem> kShop = {{"timewatch", 1000}};
+
+inline constexpr float kStopLength = 5.0f;   // seconds time stands still
+inline constexpr float kStopCost = 10.0f;    // seconds the stopwatch takes off the countdown
+inline constexpr float kCrashWindow = 0.2f;  // the last seconds in which she can crash
+inline constexpr float kAsideLeft = -2.0f;   // her x at or left of this is out of the way
+inline constexpr float kAsideRight = 1.0f;   // her x at or right of this is out of the way
+inline constexpr float kCrashGrowth = 1.3f;  // she bounces off the wall a little larger
+
+// stage10_catch_flg values.
+inline constexpr int kNothingCaught = 0;
+inline constexpr int kHeld = 1;      // the hand holds her, pointer still down
+inline constexpr int kReleased = 2;  // the hand was let go over her
+
+}  // namespace stage10
+
+// The shop: the stopwatch alone, always into slot 1; also the stage's delayed-unlock poller.
+// It finds its slot when the scene starts, as the first floor's shop does: by its set-up the
+// stage clear has already hidden the slots, and a hidden object cannot be found by name.
+class getItem10 : public Shop {
+ protected:
+  const std::vector<ShopItem>& items() const override { return stage10::kShop; }
+};
+
+// Using the stopwatch from slot 1: time stops, the music gives way to the time-stop hum, she
+// freezes, the hand comes out and the turn button goes away for the rest of the stage.
+class put10_Item : public Component {
+ public:
+  GameObject* bba = nullptr;
+  Animator* bba_anim = nullptr;
+  GameObject* mainCamera = nullptr;
+  GameObject* item01 = nullptr;
+  GameObject* magic_hand = nullptr;
+  GameObject* turn_btn = nullptr;
+  GameObject* item_back = nullptr;
+  AudioSource put_sound;
+  AudioSource bgm_sound;
+  AudioSource time_stop_snd;
+
+  void fields(Fields& f) override;
+  void handlers(Handlers& h) override;
+  void setUp() override;
+  void Touch_Item();
+};
+
+// Her approach (fixed poses per window; her x is never touched here), the crash that wins the
+// stage, and the end of the stop 5 s after the stopwatch.
+class Bba10_Run : public Component {
+ public:
+  GameObject* bba = nullptr;
+  Animator* bba_anim = nullptr;
+  GameObject* magic_hand = nullptr;
+  float second = 0;  // time since the stopwatch was used
+  AudioSource bgm_sound;
+  AudioSource time_stop_snd;
+  AudioSource shoutotsu_snd;
+
+  void fields(Fields& f) override;
+  void setUp() override;
+  void frame() override;
+
+ private:
+  void crashIfAside();
+  void endStop();
+};
+
+// The magic hand: follows the pointer while time stands still, and tells whether it holds her.
+class MagicHand_move : public Component {
+ public:
+  float Pos_x = 0;
+  GameObject* magic_hand = nullptr;
+  int mouse_touch = 0;  // 0 untouched, 1 pointer down on the hand, 2 released
+
+  void fields(Fields& f) override;
+  void pointerDown() override;
+  void pointerDrag() override;
+  void pointerUp() override;
+  void triggerStay(Collider& other) override;
+
+ private:
+  void followPointer();
+};
+
+// On the old woman: while the hand holds her and time stands still, she follows the pointer's x.
+class Bba10_move : public Component {
+ public:
+  float Pos_x = 0;
+
+  void frame() override;
+};
+
+}  // namespace gu

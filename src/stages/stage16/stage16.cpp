@@ -1,0 +1,278 @@
+#include "stages/stage16/stage16.h"
+
+#include "platform/anim/animator.h"
+#include "platform/core/engine.h"
+#include "platform/physics/collider.h"
+#include "stage/bba_run.h"
+#include "stage/scroll_side.h"
+#include "stages/stage10/scene_sound.h"
+#include "state/inisial.h"
+#include "state/input_lock.h"
+#include "state/objects.h"
+
+namespace gu {
+
+using namespace stage16;
+
+namespace {
+
+void moveX(GameObject* o, float dx) {
+  if (!o) return;
+  Vec3 p = o->position();
+  o->setPosition({p.x + dx, p.y, 0});
+}
+
+void steer(GameObject* a, GameObject* b, GameObject* c, float dx) {
+  for (GameObject* o : {a, b, c}) moveX(o, dx);
+}
+
+float xOf(GameObject* o) {
+  return o ? o->position().x : 0.0f;
+}
+
+}  // namespace
+
+void getItem16::frame() {
+  delayedUnlockPoll(second, engine().frameTime());
+  purchaseHeader();
+}
+
+void getItem16::purchaseHeader() {
+  auto tag = tapPick(engine());
+  if (!tag) return;
+  object_name = *tag;
+  const ShopItem& header = kShop[0];
+  if (object_name != header.tag) return;
+  if (Inisial::popup_lock == 1) return;
+  engine().log().write("タッチ");
+  if (Inisial::all_money < header.price) {
+    openBlockingPopup(money_error);
+    error_snd.play();
+    return;
+  }
+  if (Inisial::item_num == 0) fillSlot(0, object_name);
+  Inisial::all_money -= header.price;
+  show(pop_item);
+  show(popup);
+  popup_disp = 1;
+  Inisial::popup_lock = 1;
+  get_sound.play();
+}
+
+void Put16_Item01::fields(Fields& f) {
+  f("bba", bba);
+  f("mainCamera", mainCamera);
+  f("header01", header01);
+  f("header02", header02);
+  f("header03", header03);
+  f("controller_bba", controller_bba);
+  f("put_sound", put_sound);
+}
+
+void Put16_Item01::handlers(Handlers& h) {
+  h("Touch_Item", &Put16_Item01::Touch_Item);
+}
+
+void Put16_Item01::setUp() {
+  bba_anim = bba ? bba->animator() : nullptr;
+  bbaanim_info = bba_anim;
+  item01 = engine().find("item01");
+}
+
+void Put16_Item01::Touch_Item() {
+  GameObject* camera = mainCamera ? mainCamera : engine().mainCamera();
+  if (camera && camera->position().x > camera_track::kRightEnd) return;
+  if (Inisial::popup_lock == 1 || Inisial::item01_interval == 1) return;
+  put_sound.play();
+  if (Inisial::item01 != kShop[0].tag) return;
+  item_back = engine().find("item_back");
+  hide(item_back);
+  for (GameObject* o : {header01, header02, header03, controller_bba}) show(o);
+  Inisial::item01_interval = 1;
+  if (item01) item01->hideWithChildren();
+}
+
+void Bba16_Run::fields(Fields& f) {
+  f("bba", bba);
+  f("bgm_sound", bgm_sound);
+}
+
+void Bba16_Run::setUp() {
+  bba_anim = bba ? bba->animator() : nullptr;
+}
+
+void Bba16_Run::frame() {
+  approach::run(bba, true);
+}
+
+void Bba16_Run01::fields(Fields& f) {
+  Bba16_Run::fields(f);
+  f("header01", header01);
+  f("header02", header02);
+  f("header03", header03);
+  f("hall", hall);
+  f("controller_bba", controller_bba);
+}
+
+void Bba16_Run01::setUp() {
+  Bba16_Run::setUp();
+  for (GameObject* o : {header01, header02, header03, hall, controller_bba}) hide(o);
+  joinSceneSource(*this, bgm_sound);
+  bgm_sound.play();  // the stage music starts with their walk, as on every floor
+}
+
+void Hall_Down::fields(Fields& f) {
+  f("bba01", bba01);
+  f("bba02", bba02);
+  f("bba03", bba03);
+  f("down_sound", down_sound);
+  f("bgm_sound", bgm_sound);
+}
+
+void Hall_Down::setUp() {
+  bba01_anim = bba01 ? bba01->animator() : nullptr;
+  bba02_anim = bba02 ? bba02->animator() : nullptr;
+  bba03_anim = bba03 ? bba03->animator() : nullptr;
+  joinSceneSource(*this, bgm_sound);
+}
+
+void Hall_Down::triggerEnter(Collider& other) {
+  const std::string& tag = other.object->tag();
+  struct Woman {
+    const char* tag;
+    Animator* anim;
+    int& down;
+  };
+  Woman women[] = {{"bba01", bba01_anim, bba01_down},
+                   {"bba02", bba02_anim, bba02_down},
+                   {"bba03", bba03_anim, bba03_down}};
+  for (Woman& w : women) {
+    if (tag != w.tag) continue;
+    down_sound.play();
+    if (w.anim) w.anim->setBool("down_flg", true);
+    w.down = 1;
+    return;
+  }
+}
+
+void Hall_Down::frame() {
+  GameObject* women[] = {bba01, bba02, bba03};
+  int down[] = {bba01_down, bba02_down, bba03_down};
+  for (int i = 0; i < 3; ++i) {
+    if (down[i] != 1 || !women[i]) continue;
+    Vec3 p = women[i]->position();
+    women[i]->setPosition({p.x, p.y - kFallStep, 0});
+  }
+  if (bba01_down == 1 && bba02_down == 1 && bba03_down == 1) {
+    Inisial::game_goal = 1;
+    bgm_sound.stop();
+  }
+}
+
+void Rebar_Touch::fields(Fields& f) {
+  f("rebar", rebar);
+  f("hall", hall);
+  f("rebar_on", rebar_on);
+  f("rebar_off", rebar_off);
+  f("rebar_sound", rebar_sound);
+}
+
+void Rebar_Touch::setUp() {
+  img_rebar = imageOf(rebar);
+}
+
+void Rebar_Touch::frame() {
+  auto tag = tapPick(engine());
+  if (!tag) return;
+  object_name = *tag;
+  if (object_name != "rebar" || Inisial::popup_lock == 1) return;
+  int next = 0;
+  if (rebar_onoff == 1) {
+    if (img_rebar) img_rebar->setSprite(rebar_off);
+    hide(hall);
+  } else {
+    if (img_rebar) img_rebar->setSprite(rebar_on);
+    show(hall);
+    next = 1;
+  }
+  rebar_sound.play();
+  rebar_onoff = next;
+}
+
+void Left_btn::fields(Fields& f) {
+  f("bba01", bba01);
+  f("bba02", bba02);
+  f("bba03", bba03);
+  f("left_btn", left_btn);
+  f("left_btn_on", left_btn_on);
+  f("left_btn_off", left_btn_off);
+}
+
+void Left_btn::setUp() {
+  img_left_btn = imageOf(left_btn);
+}
+
+void Left_btn::pointerDown() {
+  mouseon_flg = 1;
+  Inisial::popup_lock = 1;
+  if (img_left_btn) img_left_btn->setSprite(left_btn_on);
+}
+
+void Left_btn::pointerUp() {
+  mouseon_flg = 0;
+  Inisial::popup_lock = 0;
+  if (img_left_btn) img_left_btn->setSprite(left_btn_off);
+}
+
+void Left_btn::frame() {
+  if (mouseon_flg == 1 && xOf(bba01) >= kLeftBound) steer(bba01, bba02, bba03, -kSteerStep);
+}
+
+void Right_Btn::fields(Fields& f) {
+  f("mainCamera", mainCamera);
+  f("bba01", bba01);
+  f("bba02", bba02);
+  f("bba03", bba03);
+  f("right_btn", right_btn);
+  f("right_btn_on", right_btn_on);
+  f("right_btn_off", right_btn_off);
+  f("sp_left", sp_left);
+  f("sp_right", sp_right);
+}
+
+void Right_Btn::setUp() {
+  img_right_btn = imageOf(right_btn);
+  obj_button = engine().find("Turn_Button");
+  img_turn = imageOf(obj_button);
+}
+
+void Right_Btn::pointerDown() {
+  mouseon_flg = 1;
+  Inisial::popup_lock = 1;
+  if (img_right_btn) img_right_btn->setSprite(right_btn_on);
+}
+
+void Right_Btn::pointerUp() {
+  mouseon_flg = 0;
+  Inisial::popup_lock = 0;
+  if (img_right_btn) img_right_btn->setSprite(right_btn_off);
+}
+
+void Right_Btn::frame() {
+  GameObject* camera = mainCamera ? mainCamera : engine().mainCamera();
+  if (!camera) return;
+  Vec3 cam = camera->position();
+  if (mouseon_flg == 1 && xOf(bba01) <= kRightBound) {
+    steer(bba01, bba02, bba03, kSteerStep);
+    if (xOf(bba01) >= kCameraFollowX) camera_flg = 1;
+  }
+  if (camera_flg != 1) return;
+  if (cam.x <= camera_track::kRightEnd) {
+    camera->setPosition({cam.x + camera_track::kStep, cam.y, cam.z});
+  } else {
+    if (img_turn) img_turn->setSprite(sp_left);
+    camera_flg = 0;
+  }
+}
+
+}  // namespace gu

@@ -1,0 +1,173 @@
+#pragma once
+// Stage 16: steering the old women into the hole. Three old women approach side by side. The
+// header (2000 coins, from the stall next door) puts a receiver on each head and brings out the
+// steering pad: its left and right buttons slide all three sideways together. A lever on the
+// elevator wall opens and closes a trap door in the hall floor; whoever walks onto the open trap
+// door falls through, and when all three have fallen the stage is won.
+#include <string>
+#include <vector>
+
+#include "platform/assets/registry.h"
+#include "platform/audio/audio.h"
+#include "platform/core/component.h"
+#include "stage/get_item.h"
+
+namespace gu {
+
+namespace stage16 {
+
+inline const std::vector<ShopItem> kShop = {{"header", 2000}};
+
+inline constexpr float kSteerStep = 0.1f;      // world units a held button moves them per frame
+inline constexpr float kLeftBound = -2.0f;     // the first old woman's x below which left stops
+inline constexpr float kRightBound = 6.8f;     // ... above which right stops
+inline constexpr float kCameraFollowX = 6.0f;  // from here the camera follows them to the right
+inline constexpr float kFallStep = 1.0f;       // world units a fallen old woman drops per frame
+
+}  // namespace stage16
+
+// The shop: the header alone. A purchase with slot 1 already filled still takes the coins.
+// Like the stopwatch's shop it finds its slot when the scene starts.
+class getItem16 : public Shop {
+ public:
+  void frame() override;
+
+ protected:
+  const std::vector<ShopItem>& items() const override { return stage16::kShop; }
+
+ private:
+  void purchaseHeader();
+};
+
+// Using the header from slot 1: the receivers and the steering pad appear, once per stage.
+class Put16_Item01 : public Component {
+ public:
+  GameObject* bba = nullptr;
+  Animator* bba_anim = nullptr;
+  const void* bbaanim_info = nullptr;  // the recorded animation state; nothing reads it
+  GameObject* mainCamera = nullptr;
+  GameObject* item01 = nullptr;
+  GameObject* header01 = nullptr;
+  GameObject* header02 = nullptr;
+  GameObject* header03 = nullptr;
+  GameObject* controller_bba = nullptr;
+  GameObject* item_back = nullptr;
+  AudioSource put_sound;
+
+  void fields(Fields& f) override;
+  void handlers(Handlers& h) override;
+  void setUp() override;
+  void Touch_Item();
+};
+
+// One old woman's approach: fixed poses per window; her x belongs to the steering buttons.
+class Bba16_Run : public Component {
+ public:
+  GameObject* bba = nullptr;
+  Animator* bba_anim = nullptr;
+  float second = 0;
+  AudioSource bgm_sound;
+
+  void fields(Fields& f) override;
+  void setUp() override;
+  void frame() override;
+};
+
+// The first one also hides what the header and the lever bring out.
+class Bba16_Run01 : public Bba16_Run {
+ public:
+  GameObject* header01 = nullptr;
+  GameObject* header02 = nullptr;
+  GameObject* header03 = nullptr;
+  GameObject* hall = nullptr;
+  GameObject* controller_bba = nullptr;
+
+  void fields(Fields& f) override;
+  void setUp() override;
+};
+class Bba16_Run02 : public Bba16_Run {};
+class Bba16_Run03 : public Bba16_Run {};
+
+// The open trap door: an old woman who walks onto it falls through; all three fallen wins.
+// It lives on the trap door, so closing it (hiding the object) also halts the fall.
+class Hall_Down : public Component {
+ public:
+  GameObject* bba01 = nullptr;
+  Animator* bba01_anim = nullptr;
+  GameObject* bba02 = nullptr;
+  Animator* bba02_anim = nullptr;
+  GameObject* bba03 = nullptr;
+  Animator* bba03_anim = nullptr;
+  int bba01_down = 0;
+  int bba02_down = 0;
+  int bba03_down = 0;
+  AudioSource down_sound;
+  AudioSource bgm_sound;
+
+  void fields(Fields& f) override;
+  void setUp() override;
+  void frame() override;
+  void triggerEnter(Collider& other) override;
+};
+
+// The lever: each accepted tap opens or closes the trap door.
+class Rebar_Touch : public Component {
+ public:
+  GameObject* rebar = nullptr;
+  GameObject* hall = nullptr;
+  Sprite* img_rebar = nullptr;
+  SpriteRef rebar_on, rebar_off;
+  std::string object_name;
+  int rebar_onoff = 0;  // 0 closed, 1 open
+  AudioSource rebar_sound;
+
+  void fields(Fields& f) override;
+  void setUp() override;
+  void frame() override;
+};
+
+// The steering buttons: held down, all three old women slide sideways together. A held button
+// takes the input lock and its release frees it.
+class Left_btn : public Component {
+ public:
+  GameObject* bba01 = nullptr;
+  GameObject* bba02 = nullptr;
+  GameObject* bba03 = nullptr;
+  GameObject* left_btn = nullptr;
+  Sprite* img_left_btn = nullptr;
+  SpriteRef left_btn_on, left_btn_off;
+  std::string object_name;
+  int mouseon_flg = 0;
+
+  void fields(Fields& f) override;
+  void setUp() override;
+  void frame() override;
+  void pointerDown() override;
+  void pointerUp() override;
+};
+
+// Steering right also takes the camera along once the first old woman passes x = 6.0.
+class Right_Btn : public Component {
+ public:
+  GameObject* mainCamera = nullptr;
+  GameObject* bba01 = nullptr;
+  GameObject* bba02 = nullptr;
+  GameObject* bba03 = nullptr;
+  GameObject* right_btn = nullptr;
+  Sprite* img_right_btn = nullptr;
+  SpriteRef right_btn_on, right_btn_off;
+  std::string object_name;
+  int mouseon_flg = 0;
+  int camera_flg = 0;  // 1 while the camera follows them to the right end
+  GameObject* obj_button = nullptr;
+  Sprite* img_turn = nullptr;
+  SpriteRef sp_left, sp_right;
+
+  void fields(Fields& f) override;
+  void setUp() override;
+  void frame() override;
+  void pointerDown() override;
+  void pointerUp() override;
+};
+
+}  // namespace gu
