@@ -356,9 +356,9 @@ TEST(AdvertSettings, BadIdentifiersStopTheStartWithALocatedMessageThatNeverShows
 }
 
 TEST(AdvertSettings, TheDefaultsAndTheShippedFilePassTheirOwnChecks) {
-  for (const SettingSpec& spec : game::settingSpecs())
-    if (spec.check) {
-      EXPECT_EQ(spec.check(spec.defaultValue), "") << spec.key;
+  for (const SettingSpec& setting : game::settingSpecs())
+    if (setting.check) {
+      EXPECT_EQ(setting.check(setting.defaultValue), "") << setting.key;
     }
   AssetRoot assets(std::string(GOINGUP_SOURCE_DIR) + "/assets");
   Settings shipped = Settings::load(assets, "settings/game.json", game::settingSpecs());

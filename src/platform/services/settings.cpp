@@ -32,16 +32,16 @@ Settings Settings::parse(const Json& j, const std::string& file,
   if (!j.is_object()) throw LoadError(file, "", "expected an object of settings");
   for (auto& [key, v] : j.items()) {
     std::string place = pointerJoin("", key);
-    const SettingSpec* spec = nullptr;
+    const SettingSpec* declared = nullptr;
     for (auto& s : specs)
-      if (s.key == key) spec = &s;
-    if (!spec) throw LoadError(file, place, "unknown setting \"" + key + "\"");
-    if (!sameKind(spec->defaultValue, v)) {
-      std::string got = spec->secret ? kindName(v) : describeJson(v);
-      throw LoadError(file, place, "expected " + kindName(spec->defaultValue) + ", got " + got);
+      if (s.key == key) declared = &s;
+    if (!declared) throw LoadError(file, place, "unknown setting \"" + key + "\"");
+    if (!sameKind(declared->defaultValue, v)) {
+      std::string got = declared->secret ? kindName(v) : describeJson(v);
+      throw LoadError(file, place, "expected " + kindName(declared->defaultValue) + ", got " + got);
     }
-    if (spec->check) {
-      std::string problem = spec->check(v);
+    if (declared->check) {
+      std::string problem = declared->check(v);
       if (!problem.empty()) throw LoadError(file, place, problem);
     }
     out.values_[key] = v;
