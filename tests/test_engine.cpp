@@ -275,6 +275,21 @@ TEST_F(UiRouting, ClickAndDragCases) {
   for (const Case& c : cases) EXPECT_EQ(gesture(c.path), c.expected) << c.why;
 }
 
+TEST_F(UiRouting, AHeldButtonPressesInWithItsChildren) {
+  auto itemOf = [&](const char* name) {
+    for (auto& d : t->engine->drawList().items)
+      if (*d.object == name) return d;
+    return DrawItem{};
+  };
+  float size = itemOf("button").size.x;
+  t->stepAt({110, 100}, true, true, false);
+  EXPECT_FLOAT_EQ(itemOf("button").size.x, size * 0.94f);
+  EXPECT_FLOAT_EQ(itemOf("label").size.x, 20 * 0.94f);
+  EXPECT_FLOAT_EQ(itemOf("button").centre.x, 100) << "about its own centre";
+  t->stepAt({110, 100}, false, false, true);
+  EXPECT_FLOAT_EQ(itemOf("button").size.x, size) << "back once let go";
+}
+
 TEST_F(UiRouting, AControlHiddenWhilePressedGetsNoRelease) {
   t->stepAt({100, 100}, true, true, false);
   t->engine->find("button")->hide();

@@ -144,6 +144,15 @@ void Engine::step(float dt, const PointerInput& pointer) {
 
 namespace {
 
+constexpr float kPressedScale = 0.94f;
+
+// The nearest held button among the object and its parents.
+const GameObject* heldButton(const GameObject& o) {
+  for (const GameObject* b = &o; b; b = b->parent())
+    if (b->button() && b->button()->held) return b;
+  return nullptr;
+}
+
 Vec2 naturalSize(ImageInfo& images, const Sprite& s) {
   if (s.sizedPath != s.image.path) {
     s.naturalSize = images.size(s.image.path);
@@ -277,23 +286,35 @@ void Engine::buildDrawList() {
     float rotation = o.worldRotation() + pose.rotation;
     Vec2 centre;
     float unit;  // canvas pixels per object unit
+    const std::string* image = o.sprite() ? &o.sprite()->image.path : nullptr;
     if (o.isUi()) {
       centre = {p.x + pose.offset.x, p.y + pose.offset.y};
       unit = 1;
+      // A held button (and what it carries) presses in, or shows its pressed picture.
+      if (const GameObject* b = heldButton(o)) {
+        if (b == &o && !b->button()->pressedSprite.empty()) {
+          image = &b->button()->pressedSprite.path;
+        } else {
+          Vec3 bp = b->position();
+          centre = {bp.x + (centre.x - bp.x) * kPressedScale,
+                    bp.y + (centre.y - bp.y) * kPressedScale};
+          scale = {scale.x * kPressedScale, scale.y * kPressedScale};
+        }
+      }
     } else {
       centre = {kCanvasWidth / 2 + (p.x + pose.offset.x - cam.x) * ppu,
                 kCanvasHeight / 2 - (p.y + pose.offset.y - cam.y) * ppu};
       unit = ppu;
     }
     auto& out = o.isUi() ? ui : world;
-    if (o.sprite() && !o.sprite()->image.empty()) {
+    if (o.sprite() && image && !image->empty()) {
       const Sprite& s = *o.sprite();
       Vec2 natural = s.fixedSize ? s.size : naturalSize(images_, s);
       // A sprite's own size is in pixels; world sprites convert at 128 pixels per unit.
       float toUnits = (s.fixedSize || o.isUi()) ? 1.0f : 1.0f / 128.0f;
       DrawItem d;
       d.kind = DrawItem::Kind::Image;
-      d.image = &s.image.path;
+      d.image = image;
       d.centre = centre;
       d.size = {natural.x * toUnits * unit * std::fabs(scale.x),
                 natural.y * toUnits * unit * std::fabs(scale.y)};
