@@ -76,3 +76,29 @@ struct TestEngine {
 };
 
 }  // namespace gu::test
+
+#include "state/inisial.h"
+
+namespace gu::test {
+
+// The fourteen fields every way out of a stage must clear, written out here on their own so a
+// field dropped from the game's reset is caught.
+inline std::vector<int*> stageResetFieldsToCheck() {
+  using I = Inisial;
+  return {&I::popup_lock,
+          &I::game_over,
+          &I::game_goal,
+          &I::item01_interval,
+          &I::item02_interval,
+          &I::item03_interval,
+          &I::help_disp,
+          &I::stage04_flg,
+          &I::stage06_camera_direct,
+          &I::stage06_bba_eatnum,
+          &I::stage10_catch_flg,
+          &I::poke_flg,
+          &I::ito_flg,
+          &I::size_flg};
+}
+
+}  // namespace gu::test

@@ -10,6 +10,7 @@
 #include "stage/bba_run.h"
 #include "state/digits.h"
 #include "state/inisial.h"
+#include "support.h"
 
 namespace gu::test {
 namespace {
@@ -442,26 +443,12 @@ TEST(StageStateReset, EveryWayOutClearsTheFourteenFields) {
     I::stage = 4;
     I::end_stage = 4;
     h.scene(c.scene);
-    int* fields[] = {&I::popup_lock,
-                     &I::game_over,
-                     &I::game_goal,
-                     &I::item01_interval,
-                     &I::item02_interval,
-                     &I::item03_interval,
-                     &I::help_disp,
-                     &I::stage04_flg,
-                     &I::stage06_camera_direct,
-                     &I::stage06_bba_eatnum,
-                     &I::stage10_catch_flg,
-                     &I::poke_flg,
-                     &I::ito_flg,
-                     &I::size_flg};
+    const auto fields = stageResetFieldsToCheck();
     for (int* f : fields) *f = 1;
     I::popup_lock = 0;  // so the button itself is not refused by anything
     I::close_delay = 1;
     c.leave(h);
-    for (size_t i = 0; i < std::size(fields); ++i)
-      EXPECT_EQ(*fields[i], 0) << c.why << ": field " << i;
+    for (size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(*fields[i], 0) << c.why << ": field " << i;
     EXPECT_EQ(I::close_delay, 1) << c.why << ": not part of the reset";
     Json ads = h.dump()["ads"];
     bool hidden = false;
@@ -505,7 +492,8 @@ TEST(Leavers, RetryAndNextOutsideTheStagesStayPut) {
   h.tap(Target::name("Retry_Btn"));
   h.step();
   EXPECT_EQ(h.engine().sceneName(), "gameover");
-  EXPECT_TRUE(h.dump()["ads"]["banners"][0]["hidden"]) << "the banner-hide request was still raised";
+  EXPECT_TRUE(h.dump()["ads"]["banners"][0]["hidden"])
+      << "the banner-hide request was still raised";
 }
 
 }  // namespace

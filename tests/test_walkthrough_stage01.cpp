@@ -4,6 +4,7 @@
 #include "app/temp_dir.h"
 #include "backends/headless/harness.h"
 #include "state/inisial.h"
+#include "support.h"
 
 namespace gu::test {
 namespace {
@@ -71,21 +72,8 @@ TEST(Walkthrough1, LoseByTimeOutThenRetryWithTheFlagsCleared) {
   h.tap(Target::name("Retry_Btn"));
   h.step();
   ASSERT_EQ(h.engine().sceneName(), "stage01");
-  const int* fields[] = {&I::popup_lock,
-                         &I::game_over,
-                         &I::game_goal,
-                         &I::item01_interval,
-                         &I::item02_interval,
-                         &I::item03_interval,
-                         &I::help_disp,
-                         &I::stage04_flg,
-                         &I::stage06_camera_direct,
-                         &I::stage06_bba_eatnum,
-                         &I::stage10_catch_flg,
-                         &I::poke_flg,
-                         &I::ito_flg,
-                         &I::size_flg};
-  for (size_t i = 0; i < std::size(fields); ++i) EXPECT_EQ(*fields[i], 0) << "field " << i;
+  const auto fields = stageResetFieldsToCheck();
+  for (size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(*fields[i], 0) << "field " << i;
   EXPECT_EQ(I::item_num, 0);
   EXPECT_EQ(I::item01, "apple") << "the old slot string stays, ignored while item_num is 0";
   EXPECT_TRUE(shown(h, "apple")) << "on sale again";

@@ -97,21 +97,26 @@ void Inisial::programStart() {
   all_time = 30;
 }
 
+const std::array<int*, 14>& Inisial::stageResetFields() {
+  static const std::array<int*, 14> fields = {&popup_lock,
+                                              &game_over,
+                                              &game_goal,
+                                              &item01_interval,
+                                              &item02_interval,
+                                              &item03_interval,
+                                              &help_disp,
+                                              &stage04_flg,
+                                              &stage06_camera_direct,
+                                              &stage06_bba_eatnum,
+                                              &stage10_catch_flg,
+                                              &poke_flg,
+                                              &ito_flg,
+                                              &size_flg};
+  return fields;
+}
+
 void Inisial::stageStateReset() {
-  popup_lock = 0;
-  game_over = 0;
-  game_goal = 0;
-  item01_interval = 0;
-  item02_interval = 0;
-  item03_interval = 0;
-  help_disp = 0;
-  stage04_flg = 0;
-  stage06_camera_direct = 0;
-  stage06_bba_eatnum = 0;
-  stage10_catch_flg = 0;
-  poke_flg = 0;
-  ito_flg = 0;
-  size_flg = 0;
+  for (int* field : stageResetFields()) *field = 0;
 }
 
 Json Inisial::toJson() {

@@ -2,6 +2,7 @@
 // The one global game-state record every script shares, alive for the whole program. Scripts
 // talk only through it: one sets a flag or counter, another polls it on its next frame.
 // Flags are integers compared with 1 and cleared with 0.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ class Inisial : public Component {
   // The values the program starts with.
   static void programStart();
   // The fourteen fields every way out of a stage clears, in this order.
+  static const std::array<int*, 14>& stageResetFields();
   static void stageStateReset();
 
   // The record as JSON (every field) and setting one field by name, for
