@@ -6,11 +6,12 @@
 
 #include <map>
 
-#include "backends/headless/harness.h"
 #include "economy/ad_setup.h"
 #include "game.h"
 #include "platform/ads/offline_ads.h"
 #include "platform/assets/load_error.h"
+#include "session/script.h"
+#include "session/session.h"
 #include "support.h"
 
 namespace gu::test {
@@ -383,12 +384,12 @@ TEST(AdvertScriptLines, FillForBothOrOneClientAndLocatedFaults) {
       {"ads fill yes please", false, false, "1: unexpected \"please\""},
   };
   for (const Case& c : cases) {
-    Harness h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+    Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
     std::ostringstream out;
     std::string error;
     try {
       runScript(h, c.script, out);
-    } catch (const HarnessError& e) {
+    } catch (const SessionError& e) {
       error = e.what();
     }
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.script << " gave \"" << error << "\"";

@@ -7,11 +7,11 @@
 #include <sstream>
 
 #include "app/temp_dir.h"
-#include "backends/headless/harness.h"
 #include "economy/hint.h"
 #include "menus/leavers.h"
 #include "platform/ads/offline_ads.h"
 #include "platform/render/text.h"
+#include "session/session.h"
 #include "state/inisial.h"
 #include "support.h"
 
@@ -27,7 +27,7 @@ class Economy : public ::testing::Test {
   // A fresh program on `scene` whose adverts fill as asked, run until its loads are done.
   void begin(bool first, bool second, const char* scene = "stage01", int stage = 1,
              uint64_t seed = 0) {
-    h = std::make_unique<Harness>(Harness::Options{kAssets, ""});
+    h = std::make_unique<Session>(Session::Options{kAssets, ""});
     ads().setFill(first, second);
     if (seed) h->engine().random().reseed(seed);
     I::stage = stage;
@@ -62,7 +62,7 @@ class Economy : public ::testing::Test {
     }
     return out;
   }
-  std::unique_ptr<Harness> h;
+  std::unique_ptr<Session> h;
 };
 
 TEST_F(Economy, TheBalanceShowsAsFiveDigitsInTheFrameAfterItChanges) {
@@ -302,7 +302,7 @@ TEST_F(Economy, TheGameOverChecksTheFirstClientAtOneTwoAndThreeSeconds) {
       {"no fill: three checks, then no advert", false, 1.0f, 0, 3},
   };
   for (const Case& c : cases) {
-    h = std::make_unique<Harness>(Harness::Options{kAssets, ""});
+    h = std::make_unique<Session>(Session::Options{kAssets, ""});
     ads().setFill(c.fill, false);
     ads().setLoadDelay(c.loadDelay);
     h->engine().random().reseed(seedChoosing(1));
@@ -371,7 +371,7 @@ TEST_F(Economy, EachBannerHiderAnswersItsOwnRequest) {
   const Case cases[] = {
       {&I::video03_disp, 0, true}, {&I::video02_disp, 1, false}, {&I::video_disp, 2, false}};
   for (const Case& c : cases) {
-    h = std::make_unique<Harness>(Harness::Options{a.root(), ""});
+    h = std::make_unique<Session>(Session::Options{a.root(), ""});
     ads().setFill(false, true);
     h->scene("hiders");
     h->wait(1.1);
@@ -395,7 +395,7 @@ TEST_F(Economy, ABannerViewWithIdentifiersOfTheWrongShapeStaysEmptyAndLogsNoKey)
   a.file("scenes/v.json", R"({"objects": [{"name": "Canvas", "canvas": true, "children": [
       {"name": "View", "components": [{"type": "SecondAdBanner", "api_key": ")" +
                               key + R"(", "spot_id": "210003"}]}]}]})");
-  h = std::make_unique<Harness>(Harness::Options{a.root(), ""});
+  h = std::make_unique<Session>(Session::Options{a.root(), ""});
   ads().setFill(true, true);
   h->scene("v");
   h->wait(1.1);

@@ -4,8 +4,9 @@
 
 #include <iostream>
 
-#include "backends/headless/harness.h"
 #include "platform/ads/offline_ads.h"
+#include "session/script.h"
+#include "session/session.h"
 #include "state/inisial.h"
 
 namespace gu::test {
@@ -27,7 +28,7 @@ TEST(EconomyWalkthrough, NinetyNineCoinsThenACoinVideoBuysTheBananaAndWinsStageO
       {"the first client only", true, false, 1, 99 + 1000},
   };
   for (const Case& c : cases) {
-    Harness h({kAssets, ""});
+    Session h({kAssets, ""});
     OfflineAds& ads = *offlineAds(h.engine());
     runScript(h,
               std::string("ads fill first ") + (c.first ? "yes" : "no") + "\nads fill second " +

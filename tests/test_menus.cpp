@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <optional>
 
-#include "backends/headless/harness.h"
 #include "game.h"
 #include "menus/title.h"
+#include "session/session.h"
 #include "state/inisial.h"
 #include "support.h"
 
@@ -23,7 +23,7 @@ constexpr float kExactDt = 1.0f / 64;
 
 class Menus : public ::testing::Test {
  protected:
-  void SetUp() override { h = std::make_unique<Harness>(Harness::Options{kAssets, ""}); }
+  void SetUp() override { h = std::make_unique<Session>(Session::Options{kAssets, ""}); }
   bool shown(const std::string& name) { return h->engine().find(name) != nullptr; }
   std::string sprite(const std::string& name) {
     return h->dump()["objects"][name]["sprite"].get<std::string>();
@@ -42,7 +42,7 @@ class Menus : public ::testing::Test {
     h->tap(Target::name(name));
     h->step();
   }
-  std::unique_ptr<Harness> h;
+  std::unique_ptr<Session> h;
 };
 
 // ---- Title: saved progress and the continue button ----

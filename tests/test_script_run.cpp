@@ -8,8 +8,9 @@
 #include <sstream>
 
 #include "app/temp_dir.h"
-#include "backends/headless/harness.h"
 #include "platform/assets/json_file.h"
+#include "session/script.h"
+#include "session/session.h"
 
 namespace gu::test {
 namespace {
@@ -118,8 +119,8 @@ TEST(ScriptRun, RunsDoNotShareAStoreUnlessTold) {
   std::remove(second.c_str());
 }
 
-TEST(Harness, GesturesTakeTheFramesTheScriptLanguagePromises) {
-  Harness h({kFixtures + "/assets", ""});
+TEST(Session, GesturesTakeTheFramesTheScriptLanguagePromises) {
+  Session h({kFixtures + "/assets", ""});
   h.scene("fixture");
   long start = h.engine().frameCount();
   h.tap(Target::tag("crate"));
@@ -131,7 +132,7 @@ TEST(Harness, GesturesTakeTheFramesTheScriptLanguagePromises) {
   h.hold(Target::world(1, 1), 0.5);
   EXPECT_EQ(h.engine().frameCount() - start, 32) << "press, 30 frames held, release";
   EXPECT_EQ(h.log().lines(), (std::vector<std::string>{"crate", "crate"}));
-  EXPECT_THROW(h.locate(Target::name("nobody")), HarnessError);
+  EXPECT_THROW(h.locate(Target::name("nobody")), SessionError);
 }
 
 }  // namespace

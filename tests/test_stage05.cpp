@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "backends/headless/harness.h"
+#include "session/session.h"
 #include "stages/stage05/stage05.h"
 #include "state/inisial.h"
 
@@ -20,8 +20,8 @@ class Stage5 : public ::testing::Test {
  protected:
   void SetUp() override { start(); }
   void start() {
-    h = std::make_unique<Harness>(
-        Harness::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+    h = std::make_unique<Session>(
+        Session::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
     I::stage = 5;
     I::end_stage = 5;
     I::all_money = 1000;
@@ -47,7 +47,7 @@ class Stage5 : public ::testing::Test {
     auto s = h->dump()["sounds"];
     return int(std::count(s.begin(), s.end(), sound));
   }
-  std::unique_ptr<Harness> h;
+  std::unique_ptr<Session> h;
 };
 
 TEST_F(Stage5, TheEightiethTapDecidesByWhereSheIs) {
@@ -162,7 +162,7 @@ TEST_F(Stage5, TheFallLogsWhileItsIntervalRuns) {
 }
 
 TEST(Walkthrough5, WonWithEightyTapsOverTheManholeThenOnToStageSix) {
-  Harness h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
   I::stage = 5;
   I::end_stage = 5;
   I::all_money = 500;
@@ -181,7 +181,7 @@ TEST(Walkthrough5, WonWithEightyTapsOverTheManholeThenOnToStageSix) {
 }
 
 TEST(Walkthrough5, LostWhenTheTapsRunOutBeforeSheReachesTheManhole) {
-  Harness h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
   I::stage = 5;
   I::end_stage = 5;
   h.scene("stage05");

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "backends/headless/harness.h"
+#include "session/session.h"
 #include "stages/stage07/stage07.h"
 #include "state/inisial.h"
 
@@ -21,8 +21,8 @@ class Stage7 : public ::testing::Test {
  protected:
   void SetUp() override { start(); }
   void start() {
-    h = std::make_unique<Harness>(
-        Harness::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+    h = std::make_unique<Session>(
+        Session::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
     I::stage = 7;
     I::end_stage = 7;
     I::all_money = 1000;
@@ -42,7 +42,7 @@ class Stage7 : public ::testing::Test {
     auto s = h->dump()["sounds"];
     return int(std::count(s.begin(), s.end(), sound));
   }
-  std::unique_ptr<Harness> h;
+  std::unique_ptr<Session> h;
 };
 
 TEST_F(Stage7, EachAnswerOnEachQuestion) {
@@ -161,7 +161,7 @@ TEST_F(Stage7, TapsAreLoggedEvenWhenRefused) {
 }
 
 TEST(Walkthrough7, OneRightAnswerThenAWrongOneWins) {
-  Harness h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
   I::stage = 7;
   I::end_stage = 7;
   I::all_money = 0;

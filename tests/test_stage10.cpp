@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "backends/headless/harness.h"
 #include "platform/anim/animator.h"
+#include "session/session.h"
 #include "stages/stage10/stage10.h"
 #include "state/inisial.h"
 
@@ -19,8 +19,8 @@ class Stage10 : public ::testing::Test {
  protected:
   void SetUp() override { start(1500); }
   void start(int money) {
-    h = std::make_unique<Harness>(
-        Harness::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+    h = std::make_unique<Session>(
+        Session::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
     I::stage = 10;
     I::end_stage = 10;
     I::all_money = money;
@@ -70,7 +70,7 @@ class Stage10 : public ::testing::Test {
     bba().setPosition({x, p.y, 0});
     I::second = left;
   }
-  std::unique_ptr<Harness> h;
+  std::unique_ptr<Session> h;
 };
 
 TEST_F(Stage10, OnlyOffToOneSideInTheLastFifthOfASecondDoesSheCrash) {
@@ -262,7 +262,7 @@ TEST_F(Stage10, WithoutEnoughCoinsTheStopwatchStaysOnSale) {
 }
 
 TEST(Walkthrough10, WonByStoppingTimeAndCarryingHerAside) {
-  Harness h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
   I::stage = 10;
   I::end_stage = 10;
   I::all_money = 1500;
@@ -291,7 +291,7 @@ TEST(Walkthrough10, WonByStoppingTimeAndCarryingHerAside) {
 }
 
 TEST(Walkthrough10, LostWhenSheIsStillInFrontOfTheDoors) {
-  Harness h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
   I::stage = 10;
   I::end_stage = 10;
   I::all_money = 1500;

@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "backends/headless/harness.h"
+#include "session/script.h"
+#include "session/session.h"
 #include "stages/stage12/stage12.h"
 #include "state/inisial.h"
 
@@ -22,8 +23,8 @@ class Stage12 : public ::testing::Test {
  protected:
   void SetUp() override { start(); }
   void start() {
-    h = std::make_unique<Harness>(
-        Harness::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+    h = std::make_unique<Session>(
+        Session::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
     I::stage = 12;
     I::end_stage = 12;
     I::all_money = 700;
@@ -39,7 +40,7 @@ class Stage12 : public ::testing::Test {
     auto s = h->dump()["sounds"];
     return int(std::count(s.begin(), s.end(), sound));
   }
-  std::unique_ptr<Harness> h;
+  std::unique_ptr<Session> h;
 };
 
 TEST_F(Stage12, HeldUntilTheEndClearsTheStageWithNothingToPay) {
@@ -156,7 +157,7 @@ TEST_F(Stage12, ComingBackAfterLeavingWhileHeldStartsWithThemWalking) {
 }
 
 TEST(Walkthrough12, HoldThemUntilTheEndThenOnToStageThirteen) {
-  Harness h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
   I::stage = 12;
   I::end_stage = 12;
   I::all_money = 300;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backends/headless/harness.h"
+#include "session/session.h"
 #include "stages/stage13/stage13.h"
 #include "state/inisial.h"
 
@@ -18,7 +18,7 @@ using I = Inisial;
 const char* const kTags[4] = {"ue", "migi", "shita", "hidari"};
 
 // The button a player would press for the ring as the dump shows it.
-std::string gapDirection(Harness& h) {
+std::string gapDirection(Session& h) {
   float angle = h.dump()["objects"]["maru"]["rotation"][2];
   struct Way {
     float angle;
@@ -39,8 +39,8 @@ class Stage13 : public ::testing::Test {
  protected:
   void SetUp() override { start(); }
   void start(uint64_t seed = 13) {
-    h = std::make_unique<Harness>(
-        Harness::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+    h = std::make_unique<Session>(
+        Session::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
     I::stage = 13;
     I::end_stage = 13;
     I::all_money = 2000;
@@ -56,7 +56,7 @@ class Stage13 : public ::testing::Test {
   Json object(const std::string& name) { return h->dump()["objects"][name]; }
   float ringScale() { return object("maru")["scale"][0]; }
   std::string panel() { return object("maru_back")["sprite"]; }
-  std::unique_ptr<Harness> h;
+  std::unique_ptr<Session> h;
 };
 
 TEST_F(Stage13, NineRightAnswersShrinkTheRingAndClearTheStage) {
@@ -162,7 +162,7 @@ TEST_F(Stage13, TheRingPointsEveryWayAndTheWomenWalk) {
 }
 
 TEST(Walkthrough13, NineRightAnswersReadFromTheRingWin) {
-  Harness h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
   I::stage = 13;
   I::end_stage = 13;
   I::all_money = 100;
@@ -182,7 +182,7 @@ TEST(Walkthrough13, NineRightAnswersReadFromTheRingWin) {
 }
 
 TEST(Walkthrough13, ThreeWrongAnswersLose) {
-  Harness h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
   I::stage = 13;
   I::end_stage = 13;
   h.scene("stage13");

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "backends/headless/harness.h"
 #include "platform/anim/animator.h"
+#include "session/session.h"
 #include "stages/stage16/stage16.h"
 #include "state/inisial.h"
 
@@ -20,8 +20,8 @@ class Stage16 : public ::testing::Test {
  protected:
   void SetUp() override { start(5000); }
   void start(int money) {
-    h = std::make_unique<Harness>(
-        Harness::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+    h = std::make_unique<Session>(
+        Session::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
     I::stage = 16;
     I::end_stage = 16;
     I::all_money = money;
@@ -56,7 +56,7 @@ class Stage16 : public ::testing::Test {
       if (o->name() == "hall") return *o->component<Hall_Down>();
     throw std::runtime_error("no hole");
   }
-  std::unique_ptr<Harness> h;
+  std::unique_ptr<Session> h;
 };
 
 TEST_F(Stage16, TheHeaderBringsOutTheReceiversAndTheSteeringPad) {
@@ -243,7 +243,7 @@ TEST_F(Stage16, TheStageIsWonOnlyWhenAllThreeHaveFallen) {
 }
 
 TEST(Walkthrough16, WonByBuyingTheHeaderOpeningTheHoleAndSteeringAllThreeIn) {
-  Harness h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
   I::stage = 16;
   I::end_stage = 16;
   I::all_money = 2500;
@@ -274,7 +274,7 @@ TEST(Walkthrough16, WonByBuyingTheHeaderOpeningTheHoleAndSteeringAllThreeIn) {
 }
 
 TEST(Walkthrough16, LostWhenTheCountdownRunsOutWithOneStillStanding) {
-  Harness h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
   I::stage = 16;
   I::end_stage = 16;
   I::all_money = 2500;

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "backends/headless/harness.h"
+#include "session/session.h"
 #include "stages/stage20/stage20.h"
 #include "state/inisial.h"
 
@@ -19,8 +19,8 @@ class Stage20 : public ::testing::Test {
  protected:
   void SetUp() override { start(); }
   void start() {
-    h = std::make_unique<Harness>(
-        Harness::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+    h = std::make_unique<Session>(
+        Session::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
     I::stage = 20;
     I::end_stage = 20;
     I::all_money = 1500;
@@ -46,7 +46,7 @@ class Stage20 : public ::testing::Test {
   }
   // A press away from the UFO (it stands in the middle of the view unless moved).
   Target away() { return Target::world(-1.5f, -2.2f); }
-  std::unique_ptr<Harness> h;
+  std::unique_ptr<Session> h;
 };
 
 TEST_F(Stage20, TheCounterShowsFiveAtTheFirstPressAnywhere) {
@@ -151,7 +151,7 @@ TEST_F(Stage20, ATimeOutShowsTheUfoGameOverPicture) {
 }
 
 TEST(Walkthrough20, WonByFiveSwatsOnTheUfoAndTheEndingReached) {
-  Harness h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
   I::stage = 20;
   I::end_stage = 20;
   I::all_money = 1500;
@@ -176,7 +176,7 @@ TEST(Walkthrough20, WonByFiveSwatsOnTheUfoAndTheEndingReached) {
 }
 
 TEST(Walkthrough20, LostByTimeOutWithTheUfoStillFlying) {
-  Harness h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
   I::stage = 20;
   I::end_stage = 20;
   I::all_money = 1500;

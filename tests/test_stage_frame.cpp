@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "backends/headless/harness.h"
 #include "menus/scene_change.h"
+#include "session/session.h"
 #include "stage/bba_run.h"
 #include "state/digits.h"
 #include "state/inisial.h"
@@ -20,8 +20,8 @@ using I = Inisial;
 class Stage1 : public ::testing::Test {
  protected:
   void SetUp() override {
-    h = std::make_unique<Harness>(
-        Harness::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+    h = std::make_unique<Session>(
+        Session::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
     I::stage = 1;
     I::end_stage = 1;
     I::all_money = 1500;
@@ -37,7 +37,7 @@ class Stage1 : public ::testing::Test {
     for (auto& s : dump["sounds"]) out.push_back(s);
     return out;
   }
-  std::unique_ptr<Harness> h;
+  std::unique_ptr<Session> h;
 };
 
 TEST_F(Stage1, TheInputLockHoldsForHalfASecondAfterAPopupCloses) {
@@ -332,7 +332,7 @@ TEST_F(Stage1, Stage20GoesToTheEndingThreeSecondsAfterItsGoalWithoutPayingOrSavi
 }
 
 TEST(Approach, StepVariantLeftAloneGrowsAboutOnePointSixTimes) {
-  Harness h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
   I::stage = 1;
   h.scene("stage01");
   GameObject* bba = h.engine().find("bba");
@@ -353,7 +353,7 @@ TEST(Approach, WindowsAndThePoseTable) {
   for (auto& c : windows)
     EXPECT_EQ(approach::window(c.second, 30), c.window) << c.second << " s left";
 
-  Harness h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
   h.scene("stage01");
   GameObject* bba = h.engine().find("bba");
   bba->setPosition({0.4f, 2, 0});
@@ -418,20 +418,20 @@ TEST(StageStateReset, EveryWayOutClearsTheFourteenFields) {
   struct Case {
     const char* why;
     const char* scene;
-    std::function<void(Harness&)> leave;
+    std::function<void(Session&)> leave;
     const char* destination;
     const char* sound;
     bool banner_hidden;  // the request raised and answered by the scene's banner hider
   };
   const Case cases[] = {
       {"retry from the game-over scene", "gameover",
-       [](Harness& h) { h.tap(Target::name("Retry_Btn")); }, "stage04", "retry", true},
+       [](Session& h) { h.tap(Target::name("Retry_Btn")); }, "stage04", "retry", true},
       {"back to the title from the game-over scene", "gameover",
-       [](Harness& h) { h.tap(Target::name("Title_Btn")); }, "title", "menu", true},
-      {"home from a stage", "stage04", [](Harness& h) { h.tap(Target::name("Home_Btn")); }, "title",
+       [](Session& h) { h.tap(Target::name("Title_Btn")); }, "title", "menu", true},
+      {"home from a stage", "stage04", [](Session& h) { h.tap(Target::name("Home_Btn")); }, "title",
        "button", false},
       {"next from a cleared stage", "stage04",
-       [](Harness& h) {
+       [](Session& h) {
          h.engine().find("next_btn");
          h.engine().scene()->findAny("next_btn")->show();
          h.tap(Target::name("next_btn"));
@@ -439,7 +439,7 @@ TEST(StageStateReset, EveryWayOutClearsTheFourteenFields) {
        "stage04", "next", false},
   };
   for (const Case& c : cases) {
-    Harness h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+    Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
     I::stage = 4;
     I::end_stage = 4;
     h.scene(c.scene);
@@ -470,7 +470,7 @@ TEST(GameOver, ThePictureFollowsTheStage) {
   const Case cases[] = {{1, "no01"},  {10, "no01"}, {11, "no03"}, {14, "no03"}, {15, "pika"},
                         {16, "no03"}, {19, "no03"}, {20, "ufo"},  {0, "ufo"},   {21, "ufo"}};
   for (const Case& c : cases) {
-    Harness h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+    Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
     I::stage = c.stage;
     I::all_money = 4321;
     h.scene("gameover");
@@ -486,7 +486,7 @@ TEST(Leavers, RetryAndNextOutsideTheStagesStayPut) {
   EXPECT_EQ(stageSceneName(21), "");
   EXPECT_EQ(stageSceneName(7), "stage07");
   EXPECT_EQ(stageSceneName(20), "stage20");
-  Harness h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
   I::stage = 0;
   h.scene("gameover");
   h.tap(Target::name("Retry_Btn"));

@@ -2,7 +2,7 @@
 // stage 1 won in between.
 #include <gtest/gtest.h>
 
-#include "backends/headless/harness.h"
+#include "session/session.h"
 #include "state/inisial.h"
 
 namespace gu::test {
@@ -11,21 +11,21 @@ namespace {
 using I = Inisial;
 const std::string kAssets = std::string(GOINGUP_SOURCE_DIR) + "/assets";
 
-bool shown(Harness& h, const char* name) {
+bool shown(Session& h, const char* name) {
   return h.engine().find(name) != nullptr;
 }
 
-std::string sprite(Harness& h, const char* name) {
+std::string sprite(Session& h, const char* name) {
   Json dump = h.dump();
   return dump["objects"][name]["sprite"].get<std::string>();
 }
 
-void tapAndLoad(Harness& h, const char* name) {
+void tapAndLoad(Session& h, const char* name) {
   h.tap(Target::name(name));
   h.step();
 }
 
-void winStageOne(Harness& h) {
+void winStageOne(Session& h) {
   h.tap(Target::tag("banana"));
   ASSERT_TRUE(shown(h, "Get_Popup"));
   h.tap(Target::name("GetClose_Btn"));
@@ -36,7 +36,7 @@ void winStageOne(Harness& h) {
 }
 
 TEST(WalkthroughMenus, ContinueWinGoHomeAndPickFloorOneFromTheSelectScreen) {
-  Harness h({kAssets, ""});
+  Session h({kAssets, ""});
   h.scene("title");
   ASSERT_TRUE(h.store().all().empty()) << "an empty store";
   tapAndLoad(h, "Start_Btn");
@@ -60,7 +60,7 @@ TEST(WalkthroughMenus, ContinueWinGoHomeAndPickFloorOneFromTheSelectScreen) {
 }
 
 TEST(WalkthroughMenus, AnOldFloorFromTheSelectScreenLeavesContinueAtTheHighest) {
-  Harness h({kAssets, ""});
+  Session h({kAssets, ""});
   h.store().set("Stage", 12);
   h.store().set("End_Stage", 12);
   h.store().set("Money", 4000);
@@ -77,7 +77,7 @@ TEST(WalkthroughMenus, AnOldFloorFromTheSelectScreenLeavesContinueAtTheHighest) 
 }
 
 TEST(WalkthroughMenus, HelpThenResetThenContinue) {
-  Harness h({kAssets, ""});
+  Session h({kAssets, ""});
   h.store().set("Stage", 3);
   h.store().set("End_Stage", 3);
   h.store().set("Money", 40);
@@ -96,7 +96,7 @@ TEST(WalkthroughMenus, HelpThenResetThenContinue) {
 }
 
 TEST(WalkthroughMenus, TheEndingRunsToItsEndAndGoesHome) {
-  Harness h({kAssets, ""});
+  Session h({kAssets, ""});
   h.store().set("Stage", 20);
   h.store().set("End_Stage", 20);
   h.store().set("Money", 9000);
@@ -104,7 +104,7 @@ TEST(WalkthroughMenus, TheEndingRunsToItsEndAndGoesHome) {
   h.scene("ending");
   h.wait(2.1);
   EXPECT_TRUE(shown(h, "disp01"));
-  EXPECT_THROW(h.tap(Target::name("Menu_Btn")), HarnessError) << "no way back before the end";
+  EXPECT_THROW(h.tap(Target::name("Menu_Btn")), SessionError) << "no way back before the end";
   h.wait(32);
   ASSERT_TRUE(shown(h, "end"));
   tapAndLoad(h, "Menu_Btn");

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/temp_dir.h"
-#include "backends/headless/harness.h"
+#include "session/session.h"
 #include "state/inisial.h"
 #include "support.h"
 
@@ -12,11 +12,11 @@ namespace {
 using I = Inisial;
 const std::string kAssets = std::string(GOINGUP_SOURCE_DIR) + "/assets";
 
-bool shown(Harness& h, const char* name) {
+bool shown(Session& h, const char* name) {
   return h.engine().find(name) != nullptr;
 }
 
-void buyAndClose(Harness& h, const char* tag) {
+void buyAndClose(Session& h, const char* tag) {
   h.tap(Target::tag(tag));
   ASSERT_TRUE(shown(h, "Get_Popup")) << "bought " << tag;
   h.tap(Target::name("GetClose_Btn"));
@@ -27,7 +27,7 @@ TEST(Walkthrough1, FromTheTitleWinStageOneAndKeepTheProgressAcrossARestart) {
   TempDir store;
   std::string dir = store.create("goingup-walk");
   {
-    Harness h({kAssets, dir});
+    Session h({kAssets, dir});
     h.scene("title");
     EXPECT_EQ(I::stage, 1) << "first run";
     EXPECT_EQ(I::all_money, 1500);
@@ -50,7 +50,7 @@ TEST(Walkthrough1, FromTheTitleWinStageOneAndKeepTheProgressAcrossARestart) {
     h.step();
     EXPECT_EQ(h.engine().sceneName(), "stage02");
   }
-  Harness again({kAssets, dir});
+  Session again({kAssets, dir});
   again.scene("title");
   EXPECT_EQ(I::stage, 2) << "read back from the store after a restart";
   EXPECT_EQ(I::end_stage, 2);
@@ -60,7 +60,7 @@ TEST(Walkthrough1, FromTheTitleWinStageOneAndKeepTheProgressAcrossARestart) {
 }
 
 TEST(Walkthrough1, LoseByTimeOutThenRetryWithTheFlagsCleared) {
-  Harness h({kAssets, ""});
+  Session h({kAssets, ""});
   h.scene("title");
   h.tap(Target::name("Start_Btn"));
   h.step();
@@ -81,7 +81,7 @@ TEST(Walkthrough1, LoseByTimeOutThenRetryWithTheFlagsCleared) {
 }
 
 TEST(Walkthrough1, AppleThenOnionThenBananaCostsTenSeconds) {
-  Harness h({kAssets, ""});
+  Session h({kAssets, ""});
   h.scene("title");
   h.tap(Target::name("Start_Btn"));
   h.step();

@@ -6,9 +6,10 @@
 
 #include "app/options.h"
 #include "app/temp_dir.h"
-#include "backends/headless/harness.h"
 #include "game.h"
 #include "platform/assets/load_error.h"
+#include "session/script.h"
+#include "session/session.h"
 
 #ifdef GOINGUP_HAVE_SDL
 #include "backends/sdl/sdl_app.h"
@@ -30,11 +31,11 @@ int runHeadless(const gu::AppOptions& o) {
   text << in.rdbuf();
   gu::TempDir temp;
   std::string storeDir = o.store.empty() ? temp.create("goingup-store") : o.store;
-  gu::Harness harness({o.assets, storeDir});
-  if (o.seed) harness.engine().random().reseed(*o.seed);
+  gu::Session session({o.assets, storeDir});
+  if (o.seed) session.engine().random().reseed(*o.seed);
   try {
-    gu::runScript(harness, text.str(), std::cout);
-  } catch (const gu::HarnessError& e) {
+    gu::runScript(session, text.str(), std::cout);
+  } catch (const gu::SessionError& e) {
     std::fprintf(stderr, "%s:%s\n", o.script.c_str(), e.what());
     return 2;
   }

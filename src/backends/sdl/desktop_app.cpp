@@ -13,6 +13,7 @@
 #include "backends/sdl/desktop_error.h"
 #include "backends/sdl/draw.h"
 #include "game.h"
+#include "session/script.h"
 
 namespace gu::desktop {
 
@@ -26,7 +27,7 @@ constexpr int kIconSize = 64;
 struct WindowClosed {};
 
 struct Prepared {
-  std::unique_ptr<Harness> harness;
+  std::unique_ptr<Session> session;
   std::string scene;
 };
 
@@ -34,17 +35,17 @@ struct Prepared {
 // worker while the main thread opens the window.
 Prepared prepare(const AppOptions& o, const std::string& storeDir) {
   Prepared p;
-  Harness::Options options;
+  Session::Options options;
   options.assetsDir = o.assets;
   options.storeDir = storeDir;
   // A player's run: adverts fill as the settings say. Scripted and counted runs stay predictable.
   options.advertsFromSettings = o.script.empty() && o.frames == 0;
-  p.harness = std::make_unique<Harness>(options);
-  if (o.seed) p.harness->engine().random().reseed(*o.seed);
+  p.session = std::make_unique<Session>(options);
+  if (o.seed) p.session->engine().random().reseed(*o.seed);
   p.scene = !o.scene.empty()   ? o.scene
-            : o.script.empty() ? game::firstScene(p.harness->engine())
+            : o.script.empty() ? game::firstScene(p.session->engine())
                                : std::string();
-  if (!p.scene.empty()) p.harness->engine().checkScene(p.scene);
+  if (!p.scene.empty()) p.session->engine().checkScene(p.scene);
   return p;
 }
 
@@ -91,7 +92,7 @@ DesktopApp::DesktopApp(const DesktopConfig& config) : config_(config) {
   });
   texts_ = std::make_unique<TextCache>(renderer_.get(), config_.fontPath);
   Prepared p = prepared.get();  // rethrows a LoadError of the first scene
-  harness_ = std::move(p.harness);
+  session_ = std::move(p.session);
   firstScene_ = p.scene;
   sprites_ = std::make_unique<SpriteCache>(renderer_.get(), engine().assets(), maxTextureSide_);
   setIcon();
@@ -100,12 +101,12 @@ DesktopApp::DesktopApp(const DesktopConfig& config) : config_(config) {
 
 DesktopApp::~DesktopApp() {
   finishOpeningAudio(true);
-  if (harness_) {
-    harness_->setFrameHook(nullptr);
-    harness_->engine().setAssetTrimmer(nullptr);
+  if (session_) {
+    session_->setFrameHook(nullptr);
+    session_->engine().setAssetTrimmer(nullptr);
   }
   // The engine goes first (its scene may still stop sounds), then the caches, then SDL.
-  harness_.reset();
+  session_.reset();
 }
 
 void DesktopApp::openWindow() {
@@ -161,8 +162,8 @@ void DesktopApp::wireEngine() {
         std::fprintf(stderr, "goingup: cannot open %s: %s\n", url.c_str(), SDL_GetError());
     });
   e.setAssetTrimmer([this] { trimCaches(); });
-  for (const std::string& line : harness_->log().lines()) printLog(line);
-  harness_->log().setSink(printLog);
+  for (const std::string& line : session_->log().lines()) printLog(line);
+  session_->log().setSink(printLog);
   applyLevels();
 }
 
@@ -259,7 +260,7 @@ void DesktopApp::finishOpeningAudio(bool wait) {
   if (!audio_)
     std::fprintf(stderr, "goingup: no sound device (%s); playing silently\n", a.error.c_str());
   latch_.attach(audio_.get());
-  if (harness_) applyLevels();
+  if (session_) applyLevels();
   if (audio_ && background_) audio_->holdAll();
 }
 
@@ -400,22 +401,22 @@ int DesktopApp::runScriptFile() {
   std::stringstream text;
   text << in.rdbuf();
   // Each frame of the script is shown: at the display's rate with vsync, else as fast as it goes.
-  harness_->setFrameHook([this] {
+  session_->setFrameHook([this] {
     if (!pumpEvents()) throw WindowClosed{};
     afterStep();
     render();
     present();
   });
   try {
-    if (!firstScene_.empty()) harness_->scene(firstScene_);
-    runScript(*harness_, text.str(), std::cout);
-  } catch (const HarnessError& e) {
+    if (!firstScene_.empty()) session_->scene(firstScene_);
+    runScript(*session_, text.str(), std::cout);
+  } catch (const SessionError& e) {
     std::fprintf(stderr, "%s:%s\n", file.c_str(), e.what());
     return 2;
   } catch (const WindowClosed&) {
     return 0;
   }
-  harness_->setFrameHook(nullptr);
+  session_->setFrameHook(nullptr);
   render();
   bool saved = screenshotAtEnd();
   present();

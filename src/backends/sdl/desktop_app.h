@@ -1,6 +1,6 @@
 #pragma once
 // The game in a desktop window: SDL2 around the engine. Owns the window, the renderer, the
-// sprite and text caches, the sound output and the engine's owner (a gu::Harness); runs the
+// sprite and text caches, the sound output and the engine's owner (a gu::Session); runs the
 // fixed 60 Hz logic steps and draws once per display frame.
 #include <SDL.h>
 
@@ -9,7 +9,6 @@
 #include <string>
 
 #include "app/options.h"
-#include "backends/headless/harness.h"
 #include "backends/sdl/audio_latch.h"
 #include "backends/sdl/frame_clock.h"
 #include "backends/sdl/letterbox.h"
@@ -17,6 +16,7 @@
 #include "backends/sdl/sdl_pointer.h"
 #include "backends/sdl/sprite_cache.h"
 #include "backends/sdl/text_cache.h"
+#include "session/session.h"
 
 namespace gu::desktop {
 
@@ -56,8 +56,8 @@ class DesktopApp {
   void setPauseInBackground(bool pause);
   bool inBackground() const { return background_; }
 
-  Harness& harness() { return *harness_; }
-  Engine& engine() { return harness_->engine(); }
+  Session& session() { return *session_; }
+  Engine& engine() { return session_->engine(); }
   const std::string& firstScene() const { return firstScene_; }
   SDL_Window* window() const { return window_.get(); }
   SDL_Renderer* renderer() const { return renderer_.get(); }
@@ -107,7 +107,7 @@ class DesktopApp {
   AudioLatch latch_;
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<SpriteCache> sprites_;
-  std::unique_ptr<Harness> harness_;  // last, so the engine goes before what it plays through
+  std::unique_ptr<Session> session_;  // last, so the engine goes before what it plays through
   std::string firstScene_;
 
   SdlPointer pointer_;

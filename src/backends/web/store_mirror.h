@@ -1,5 +1,5 @@
 #pragma once
-// The persistent store in the browser: the game plays on an in-memory store (the harness's),
+// The persistent store in the browser: the game plays on an in-memory store (the session's),
 // and this keeps a copy of it in the page's storage (localStorage, one key holding a JSON object
 // of key: integer). A browser that refuses storage still plays: the page shows a small notice
 // and the progress lives as long as the tab.

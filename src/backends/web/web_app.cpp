@@ -22,10 +22,10 @@ WebApp::~WebApp() = default;
 
 bool WebApp::start(const std::string& scene) {
   try {
-    harness_ = std::make_unique<Harness>(Harness::Options{"/assets", "", true});
-    harness_->log().setSink(page::log);
-    Engine& engine = harness_->engine();
-    mirror_.load(harness_->store(), harness_->log());
+    session_ = std::make_unique<Session>(Session::Options{"/assets", "", true});
+    session_->log().setSink(page::log);
+    Engine& engine = session_->engine();
+    mirror_.load(session_->store(), session_->log());
     engine.setAudioOut(&audio_);
     engine.setUrlOpener(page::openUrl);
     const Settings& settings = engine.settings();
@@ -40,32 +40,32 @@ bool WebApp::start(const std::string& scene) {
 }
 
 bool WebApp::step(const PointerInput& pointer) {
-  if (!harness_) return false;
+  if (!session_) return false;
   try {
-    harness_->engine().step(kStep, pointer);
+    session_->engine().step(kStep, pointer);
   } catch (const LoadError& e) {
     error_ = e.what();
     return false;
   }
-  mirror_.persist(harness_->store(), harness_->log());
+  mirror_.persist(session_->store(), session_->log());
   return true;
 }
 
 const std::vector<float>& WebApp::drawing() {
   encoded_.clear();
-  if (!harness_) return encoded_;
+  if (!session_) return encoded_;
   strings_.trim();
-  encodeDrawList(harness_->engine().drawList(), strings_, encoded_);
+  encodeDrawList(session_->engine().drawList(), strings_, encoded_);
   return encoded_;
 }
 
 std::string WebApp::dump() const {
-  return harness_ ? harness_->dump().dump() : "{}";
+  return session_ ? session_->dump().dump() : "{}";
 }
 
 std::optional<CanvasRect> WebApp::locate(const std::string& key, bool byTag) const {
-  if (!harness_) return std::nullopt;
-  Engine& engine = harness_->engine();
+  if (!session_) return std::nullopt;
+  Engine& engine = session_->engine();
   Scene* scene = engine.scene();
   if (!scene) return std::nullopt;
   const GameObject* found = nullptr;
@@ -83,10 +83,10 @@ std::optional<CanvasRect> WebApp::locate(const std::string& key, bool byTag) con
       return CanvasRect{item.centre, size};
     }
   }
-  // Not a scene object, or not drawn: the harness also knows the advert overlays' buttons.
+  // Not a scene object, or not drawn: the session also knows the advert overlays' buttons.
   try {
-    return CanvasRect{harness_->locate(byTag ? Target::tag(key) : Target::name(key)), {}};
-  } catch (const HarnessError&) {
+    return CanvasRect{session_->locate(byTag ? Target::tag(key) : Target::name(key)), {}};
+  } catch (const SessionError&) {
     return std::nullopt;
   }
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The game in the page: the harness owns the store, the engine and the game's program state;
+// The game in the page: the session owns the store, the engine and the game's program state;
 // the page's frame loop calls step() once per fixed 1/60 s logic step and draws drawing() once
 // per animation frame.
 #include <memory>
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "backends/headless/harness.h"
 #include "backends/web/draw_encoding.h"
 #include "backends/web/store_mirror.h"
 #include "backends/web/web_audio.h"
+#include "session/session.h"
 
 namespace gu::web {
 
@@ -39,7 +39,7 @@ class WebApp {
   const std::string& error() const { return error_; }
 
  private:
-  std::unique_ptr<Harness> harness_;
+  std::unique_ptr<Session> session_;
   WebAudioOut audio_;
   StoreMirror mirror_;
   StringTable strings_;

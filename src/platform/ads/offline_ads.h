@@ -1,6 +1,6 @@
 #pragma once
 // Both advertising clients without a network: house adverts of our own, shown by the engine on
-// top of the scene, the same in the headless harness, the desktop window and the browser.
+// top of the scene, the same in the headless session, the desktop window and the browser.
 //  - Loads take `loadDelay` seconds and then succeed or fail by the client's fill.
 //  - Banners are strips at their place (the first client's at the bottom of the canvas); a press
 //    on one is the advert's, not the game's.

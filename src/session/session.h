@@ -11,7 +11,7 @@
 namespace gu {
 
 // A step that cannot be done (a target that finds nothing, an unknown field).
-class HarnessError : public std::runtime_error {
+class SessionError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -29,7 +29,7 @@ struct Target {
   std::string describe() const;
 };
 
-class Harness {
+class Session {
  public:
   struct Options {
     std::string assetsDir = "assets";
@@ -38,9 +38,9 @@ class Harness {
     // depend on the settings. On (a player's run): the offline adverts fill as the settings say.
     bool advertsFromSettings = false;
   };
-  explicit Harness(const Options& options);
-  Harness() : Harness(Options{}) {}
-  ~Harness();
+  explicit Session(const Options& options);
+  Session() : Session(Options{}) {}
+  ~Session();
 
   Engine& engine() { return *engine_; }
   Log& log() { return log_; }
@@ -53,7 +53,7 @@ class Harness {
   void step(int frames = 1);
   void wait(double seconds);
 
-  // Where a target is on the canvas right now; throws HarnessError when it finds nothing. A name
+  // Where a target is on the canvas right now; throws SessionError when it finds nothing. A name
   // that no shown object has is looked for among what the last frame drew (an advert's
   // "Ad_Close").
   Vec2 locate(const Target& target) const;
@@ -67,7 +67,7 @@ class Harness {
   // scene, record, statics, store, log, sounds, urls, objects, ads.
   Json dump() const;
 
-  // Called after every frame the harness runs (a window backend presents it there).
+  // Called after every frame the session runs (a window backend presents it there).
   void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }
 
  private:
@@ -81,9 +81,5 @@ class Harness {
   bool upNext_ = false;
   std::function<void()> frameHook_;
 };
-
-// Runs a script (the lines of the scripted-run language) on a harness. Dumps go to `out`.
-// Throws HarnessError("LINE: message") for a bad line.
-void runScript(Harness& harness, const std::string& script, std::ostream& out);
 
 }  // namespace gu
