@@ -49,15 +49,15 @@ void PutItem::Touch_Item() {
 void PutItem::use(const std::string& itemName) {
   const Good* good = goods_ ? goods_->find(itemName) : nullptr;
   if (!good || good->kind() == Good::Role::None) return;
-  startReaction(*good);
+  startReaction(good->flag());
   if (good->kind() == Good::Role::Goal)
     Inisial::time_stop = 1;
   else
     Inisial::second -= good->penalty;
 }
 
-void PutItem::startReaction(const Good& good, bool withInterval) {
-  if (bba_anim) bba_anim->setBool(good.flag(), true);
+void PutItem::startReaction(const std::string& flag, bool withInterval) {
+  if (bba_anim) bba_anim->setBool(flag, true);
   if (withInterval) slotInterval(slot_) = 1;
   if (item) item->hideWithChildren();
 }

@@ -43,8 +43,9 @@ class PutItem : public Component {
   const StageGoods* goods() const { return goods_; }
   // The use of this slot's item once the guards and locks have let it through.
   virtual void use(const std::string& itemName);
-  // Her reaction to a good: its flag on, the slot's reaction running, the slot image gone.
-  void startReaction(const Good& good, bool withInterval = true);
+  // Her reaction: its animator flag on, the slot's reaction running (unless told otherwise),
+  // the slot image gone for good.
+  void startReaction(const std::string& flag, bool withInterval = true);
 
  private:
   int slot_;

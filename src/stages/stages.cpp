@@ -4,6 +4,9 @@
 
 namespace gu {
 
+namespace stage04 {
+void registerComponents(ComponentRegistry& registry);
+}
 namespace stage05 {
 void registerComponents(ComponentRegistry& registry);
 }
@@ -42,6 +45,7 @@ const StageFamily kFamilies[] = {
 
 void registerStageComponents(ComponentRegistry& r) {
   for (const StageFamily& family : kFamilies) addFamily(r, family);
+  stage04::registerComponents(r);
   stage05::registerComponents(r);
   stage07::registerComponents(r);
   stage10::registerComponents(r);
