@@ -1,10 +1,10 @@
 #include "menus/pause.h"
 
-#include "menus/player_settings.h"
 #include "platform/core/engine.h"
 #include "platform/render/text.h"
 #include "state/inisial.h"
 #include "state/objects.h"
+#include "state/player_settings.h"
 
 namespace gu {
 
