@@ -77,6 +77,20 @@ TEST(Pause, TheBackGestureOpensThePauseAndClosesIt) {
   EXPECT_FALSE(p.h().engine().paused());
 }
 
+TEST(Pause, ABackGestureDuringADragWaitsForTheFingerToLift) {
+  Player p(1, 1500);
+  ASSERT_TRUE(p.buyAndClose("apple"));
+  p.h().press(Target::name("item01"));
+  p.h().move(Target::name("bba"));
+  p.h().engine().requestBack();
+  p.h().step();
+  EXPECT_FALSE(p.h().engine().paused()) << "not with the item in hand";
+  p.h().release();
+  EXPECT_TRUE(p.flag("apple_flg")) << "the drag ended as a use, in a running scene";
+  p.h().step();
+  EXPECT_TRUE(p.h().engine().paused()) << "then the pause";
+}
+
 TEST(Settings, ASwitchSurvivesARestartAndSilencesTheMusic) {
   TempDir store;
   std::string dir = store.create("goingup-settings");
