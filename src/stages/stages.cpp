@@ -5,7 +5,13 @@ namespace gu {
 namespace stage05 {
 void registerComponents(ComponentRegistry& registry);
 }
+namespace stage06 {
+void registerComponents(ComponentRegistry& registry);
+}
 namespace stage07 {
+void registerComponents(ComponentRegistry& registry);
+}
+namespace stage09 {
 void registerComponents(ComponentRegistry& registry);
 }
 namespace stage10 {
@@ -20,17 +26,23 @@ void registerComponents(ComponentRegistry& registry);
 namespace stage16 {
 void registerComponents(ComponentRegistry& registry);
 }
+namespace stage19 {
+void registerComponents(ComponentRegistry& registry);
+}
 namespace stage20 {
 void registerComponents(ComponentRegistry& registry);
 }
 
 void registerStageComponents(ComponentRegistry& r) {
   stage05::registerComponents(r);
+  stage06::registerComponents(r);
   stage07::registerComponents(r);
+  stage09::registerComponents(r);
   stage10::registerComponents(r);
   stage12::registerComponents(r);
   stage13::registerComponents(r);
   stage16::registerComponents(r);
+  stage19::registerComponents(r);
   stage20::registerComponents(r);
 }
 

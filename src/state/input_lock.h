@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "state/inisial.h"
 
 namespace gu {
 
@@ -20,6 +21,11 @@ std::optional<std::string> tapPick(Engine& engine);
 void delayedUnlockPoll(float& second, float frameTime);
 
 bool useLocked();
+
+// The stage is decided (won or lost): nothing is sold or used any more.
+inline bool stageDecided() {
+  return Inisial::game_goal == 1 || Inisial::game_over == 1;
+}
 
 // Opening a blocking popup: shown, input locked, countdown paused.
 void openBlockingPopup(GameObject* popup);
