@@ -5,10 +5,11 @@
 #include <algorithm>
 
 #include "platform/anim/animator.h"
+#include "play.h"
 #include "session/session.h"
-#include "stage_session.h"
 #include "stages/stage06/stage06.h"
 #include "state/inisial.h"
+#include "wide_stage.h"
 
 namespace gu::test {
 namespace {
@@ -18,7 +19,10 @@ using I = Inisial;
 class Stage06 : public ::testing::Test {
  protected:
   void SetUp() override { start(1500); }
-  void start(int money) { h = openStage(6, money); }
+  void start(int money) {
+    player = std::make_unique<Player>(6, money);
+    h = player->session.get();
+  }
   bool shown(const char* name) { return h->engine().find(name) != nullptr; }
   GameObject& object(const char* name) { return *h->engine().find(name); }
   bool herFlag(const char* name) { return object("bba").animator()->getBool(name); }
@@ -33,7 +37,7 @@ class Stage06 : public ::testing::Test {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
   void turn() { gu::test::turn(*h); }
-  void buy(const char* tag) { gu::test::buy(*h, tag); }
+  void buy(const char* tag) { player->buyAndClose(tag); }
   // Turns to the pet corner, buys both packs (dog_food into slot 1) and, unless told to stay,
   // turns back to the elevator.
   void buyBoth(bool turnBack = true) {
@@ -47,7 +51,8 @@ class Stage06 : public ::testing::Test {
     const char* item = slot == 1 ? "item01" : "item02";
     h->drag(Target::name(item), Target::canvas(360, 600));
   }
-  std::unique_ptr<Session> h;
+  std::unique_ptr<Player> player;
+  Session* h = nullptr;
 };
 
 TEST_F(Stage06, BothPacksCostFiveHundredAndGoIntoTheFirstTwoSlots) {
@@ -112,7 +117,8 @@ TEST_F(Stage06, HerFirstPackCostsFiveSecondsAndSheMunchesForOneAndAHalf) {
   use(1);
   EXPECT_NEAR(I::second, left - 5 - 0.2f, 0.05f) << "5 s, besides the drag's 0.2 s";
   EXPECT_TRUE(herFlag("eat_flg"));
-  EXPECT_EQ(object("bba").animator()->currentState(), "eat");
+  h->step();
+  EXPECT_EQ(object("bba").sprite()->image.path, "sprites/stage06/bba_eat.svg");
   h->wait(1.4);
   EXPECT_TRUE(herFlag("eat_flg"));
   h->wait(0.2);
@@ -192,10 +198,10 @@ TEST_F(Stage06, APackForTheDogDuringHerMunchingLeavesHerMunchingForTheRestOfTheS
 }
 
 TEST(Walkthrough06, WonByFeedingHerBothPacksWithTheCameraOnHer) {
-  auto session = openStage(6, 1500);
-  Session& h = *session;
+  Player player(6, 1500);
+  Session& h = player.h();
   turn(h);
-  for (const char* pack : {"dog_food", "dog_food02"}) buy(h, pack);
+  for (const char* pack : {"dog_food", "dog_food02"}) player.buyAndClose(pack);
   turn(h);
   h.drag(Target::name("item01"), Target::name("bba"));
   h.wait(2.0);
@@ -209,8 +215,8 @@ TEST(Walkthrough06, WonByFeedingHerBothPacksWithTheCameraOnHer) {
 }
 
 TEST(Walkthrough06, LostByTimeOutWhenNothingIsDone) {
-  auto session = openStage(6, 1500);
-  Session& h = *session;
+  Player player(6, 1500);
+  Session& h = player.h();
   h.wait(29.9);
   EXPECT_EQ(h.engine().sceneName(), "stage06");
   h.wait(0.2);
@@ -219,10 +225,10 @@ TEST(Walkthrough06, LostByTimeOutWhenNothingIsDone) {
 }
 
 TEST(Walkthrough06, LostByFeedingTheDogBothPacks) {
-  auto session = openStage(6, 1500);
-  Session& h = *session;
+  Player player(6, 1500);
+  Session& h = player.h();
   turn(h);
-  for (const char* pack : {"dog_food", "dog_food02"}) buy(h, pack);
+  for (const char* pack : {"dog_food", "dog_food02"}) player.buyAndClose(pack);
   h.drag(Target::name("item01"), Target::name("dog"));
   h.drag(Target::name("item02"), Target::name("dog"));
   EXPECT_EQ(I::stage06_bba_eatnum, 0);

@@ -7,10 +7,11 @@
 #include <set>
 
 #include "platform/anim/animator.h"
+#include "play.h"
 #include "session/session.h"
-#include "stage_session.h"
 #include "stages/stage09/stage09.h"
 #include "state/inisial.h"
+#include "wide_stage.h"
 
 namespace gu::test {
 namespace {
@@ -18,8 +19,8 @@ namespace {
 using I = Inisial;
 
 // One turn of the machine, and its popup closed until the lock is free again.
-void play(Session& h) {
-  buy(h, "gacha");
+void play(Player& p) {
+  p.buyAndClose("gacha");
 }
 
 const std::set<std::string> kLooks = {
@@ -30,7 +31,8 @@ class Stage09 : public ::testing::Test {
  protected:
   void SetUp() override { start(2000); }
   void start(int money) {
-    h = openStage(9, money);
+    player = std::make_unique<Player>(9, money);
+    h = player->session.get();
     turn();
   }
   bool shown(const char* name) { return h->engine().find(name) != nullptr; }
@@ -42,13 +44,14 @@ class Stage09 : public ::testing::Test {
     return int(std::count(played.begin(), played.end(), sound));
   }
   void turn() { gu::test::turn(*h); }
-  void play() { gu::test::play(*h); }
+  void play() { gu::test::play(*player); }
   // The capsule in slot 1..3, as the slot image shows it.
   std::string look(int slot) {
     const char* names[] = {"item01", "item02", "item03"};
     return object(names[slot - 1]).sprite()->image.path;
   }
-  std::unique_ptr<Session> h;
+  std::unique_ptr<Player> player;
+  Session* h = nullptr;
 };
 
 TEST_F(Stage09, EachOfTheFirstThreeTurnsCostsFiveHundredAndFillsTheNextSlot) {
@@ -142,17 +145,18 @@ TEST_F(Stage09, TheCapsuleRollsToHerTheCameraFollowsAndTheStageIsWonWhenItReache
   EXPECT_EQ(I::item01_interval, 0);
   h->wait(1.1);
   EXPECT_LT(cameraX(), -0.11f) << "the pan goes all the way back, also after the clear";
-  EXPECT_EQ(h->engine().find("Turn_Button")->sprite()->image.path, "sprites/ui/btn_turn_right.svg");
+  EXPECT_EQ(h->dump()["objects"]["Turn_Button"]["sprite"], "sprites/ui/btn_turn_right.svg")
+      << "ready to turn right again (hidden with the rest of the stage at the clear)";
   EXPECT_TRUE(shown("clear"));
   EXPECT_EQ(I::all_money, 500 + int(left) * 100);
   EXPECT_EQ(I::stage, 10);
 }
 
 TEST(Walkthrough09, WonByThreeTurnsAndAFreeFourth) {
-  auto session = openStage(9, 2000);
-  Session& h = *session;
+  Player player(9, 2000);
+  Session& h = player.h();
   turn(h);
-  for (int n = 1; n <= 3; ++n) play(h);
+  for (int n = 1; n <= 3; ++n) play(player);
   h.tap(Target::tag("gacha"));
   h.wait(3.5);
   EXPECT_EQ(I::game_goal, 1);
@@ -162,8 +166,8 @@ TEST(Walkthrough09, WonByThreeTurnsAndAFreeFourth) {
 }
 
 TEST(Walkthrough09, LostByTimeOutWhenTheFourthTurnFindsNoCoins) {
-  auto session = openStage(9, 1500);
-  Session& h = *session;
+  Player player(9, 1500);
+  Session& h = player.h();
   turn(h);
   for (int n = 1; n <= 4; ++n) {
     h.tap(Target::tag("gacha"));
@@ -176,8 +180,8 @@ TEST(Walkthrough09, LostByTimeOutWhenTheFourthTurnFindsNoCoins) {
 }
 
 TEST(Walkthrough09, LostByTimeOutWhenNothingIsDone) {
-  auto session = openStage(9, 2000);
-  Session& h = *session;
+  Player player(9, 2000);
+  Session& h = player.h();
   h.wait(30.1);
   EXPECT_EQ(h.engine().sceneName(), "gameover");
 }

@@ -7,10 +7,11 @@
 #include <functional>
 
 #include "platform/anim/animator.h"
+#include "play.h"
 #include "session/session.h"
-#include "stage_session.h"
 #include "stages/stage19/stage19.h"
 #include "state/inisial.h"
+#include "wide_stage.h"
 
 namespace gu::test {
 namespace {
@@ -18,9 +19,9 @@ namespace {
 using I = Inisial;
 
 // Turns to the storeroom and buys the big light, its popup closed until the lock is free.
-void buyLight(Session& h) {
-  turn(h);
-  buy(h, "big_light");
+void buyLight(Player& p) {
+  turn(p.h());
+  p.buyAndClose("big_light");
 }
 
 using stage19::kNormal;
@@ -31,7 +32,10 @@ const char* kWomen[] = {"bba", "bba02", "bba03"};
 class Stage19 : public ::testing::Test {
  protected:
   void SetUp() override { start(1500); }
-  void start(int money) { h = openStage(19, money); }
+  void start(int money) {
+    player = std::make_unique<Player>(19, money);
+    h = player->session.get();
+  }
   bool shown(const char* name) { return h->engine().find(name) != nullptr; }
   GameObject& object(const char* name) { return *h->engine().find(name); }
   float cameraX() { return h->engine().mainCamera()->position().x; }
@@ -44,7 +48,7 @@ class Stage19 : public ::testing::Test {
     return int(std::count(played.begin(), played.end(), sound));
   }
   void turn() { gu::test::turn(*h); }
-  void buyLight() { gu::test::buyLight(*h); }
+  void buyLight() { gu::test::buyLight(*player); }
   void useLight() { h->drag(Target::name("item01"), Target::canvas(360, 600)); }
   bool allGrown() {
     for (int i = 0; i < 3; ++i) {
@@ -63,7 +67,8 @@ class Stage19 : public ::testing::Test {
     }
     return done();
   }
-  std::unique_ptr<Session> h;
+  std::unique_ptr<Player> player;
+  Session* h = nullptr;
 };
 
 TEST_F(Stage19, TheBigLightDependsOnWhereTheCameraLooksAndHowBigTheyAre) {
@@ -193,9 +198,9 @@ TEST_F(Stage19, WithTheWomenGrownTheAlienRisesIntoTheUfoAloneAndTheCountdownRuns
 }
 
 TEST(Walkthrough19, WonByShiningTheBigLightOnTheEyeWhileTheyAreSmall) {
-  auto session = openStage(19, 1500);
-  Session& h = *session;
-  buyLight(h);
+  Player player(19, 1500);
+  Session& h = player.h();
+  buyLight(player);
   h.drag(Target::name("item01"), Target::name("et_eye"));
   h.wait(14.0);
   EXPECT_EQ(I::game_goal, 1);
@@ -205,9 +210,9 @@ TEST(Walkthrough19, WonByShiningTheBigLightOnTheEyeWhileTheyAreSmall) {
 }
 
 TEST(Walkthrough19, LostByGrowingThemWithTheLightAndThenRunningOutOfTime) {
-  auto session = openStage(19, 1500);
-  Session& h = *session;
-  buyLight(h);
+  Player player(19, 1500);
+  Session& h = player.h();
+  buyLight(player);
   turn(h);
   h.drag(Target::name("item01"), Target::name("bba"));
   EXPECT_EQ(I::size_flg, kNormal);
@@ -216,8 +221,8 @@ TEST(Walkthrough19, LostByGrowingThemWithTheLightAndThenRunningOutOfTime) {
 }
 
 TEST(Walkthrough19, LostWhenTheEyeIsLitOnlyAfterTheyHaveGrown) {
-  auto session = openStage(19, 1500);
-  Session& h = *session;
+  Player player(19, 1500);
+  Session& h = player.h();
   turn(h);
   h.tap(Target::tag("big_light"));
   h.tap(Target::name("GetClose_Btn"));
@@ -229,8 +234,8 @@ TEST(Walkthrough19, LostWhenTheEyeIsLitOnlyAfterTheyHaveGrown) {
 }
 
 TEST(Walkthrough19, LostByTimeOutWhenNothingIsDone) {
-  auto session = openStage(19, 1500);
-  Session& h = *session;
+  Player player(19, 1500);
+  Session& h = player.h();
   h.wait(30.1);
   EXPECT_EQ(h.engine().sceneName(), "gameover");
 }

@@ -2,12 +2,11 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
-#include "stage/bba_run.h"
-#include "stage/put_item.h"
+#include "stage/frame_names.h"
 #include "stage/scroll_side.h"
 #include "state/inisial.h"
 #include "state/input_lock.h"
-#include "state/objects.h"
+#include "state/slots.h"
 
 namespace gu {
 
@@ -21,19 +20,16 @@ void moveLeft(GameObject* o, float dx) {
   o->setPosition({p.x - dx, p.y, p.z});
 }
 
-void setFlag(Animator* anim, const char* name) {
-  if (anim) anim->setBool(name, true);
+void setFlag(Animator* anim, const char* name, bool value) {
+  if (anim) anim->setBool(name, value);
 }
 
 }  // namespace
 
-const std::vector<ShopItem>& getItem06::items() const {
-  static const std::vector<ShopItem> packs = {{"dog_food", 500}, {"dog_food02", 500}};
-  return packs;
-}
-
 bool stage06::isDogFood(const std::string& item) {
-  return item == "dog_food" || item == "dog_food02";
+  for (const char* pack : kPacks)
+    if (item == pack) return true;
+  return false;
 }
 
 void Put06_Item::fields(Fields& f) {
@@ -48,10 +44,17 @@ void Put06_Item::handlers(Handlers& h) {
   h("Touch_Item", &Put06_Item::Touch_Item);
 }
 
+void Put06_Item::lookups(Lookups& l) {
+  l.object(frame_names::slotName(slot_));
+  for (const char* pack : kPacks) l.tag(pack);
+  for (const char* flag : {kEatFlag, kFleeFlag}) l.parameter(bba, flag);
+  for (const char* flag : {kDogRunFlag, kDogEatFlag}) l.parameter(dog, flag);
+}
+
 void Put06_Item::setUp() {
   bba_anim = bba ? bba->animator() : nullptr;
   dog_anim = dog ? dog->animator() : nullptr;
-  item = engine().find(slot_ == 1 ? "item01" : "item02");
+  item = find(frame_names::slotName(slot_));
 }
 
 void Put06_Item::Touch_Item() {
@@ -74,12 +77,14 @@ void Put06_Item::feedHer() {
   if (Inisial::stage06_bba_eatnum != 0) {
     Inisial::stage06_bba_eatnum += 1;
     dog_baw.play();
-    setFlag(bba_anim, "dog_flg");
-    setFlag(dog_anim, "dogrun_flg");
+    // She drops her snack and runs: her munching look must not hold against the flight.
+    setFlag(bba_anim, kEatFlag, false);
+    setFlag(bba_anim, kFleeFlag, true);
+    setFlag(dog_anim, kDogRunFlag, true);
     Inisial::time_stop = 1;
   } else {
     Inisial::stage06_bba_eatnum = 1;
-    setFlag(bba_anim, "eat_flg");
+    setFlag(bba_anim, kEatFlag, true);
     Inisial::second -= kPenalty;
   }
   slotInterval(slot_) = 1;
@@ -88,35 +93,34 @@ void Put06_Item::feedHer() {
 
 void Put06_Item::feedDog() {
   Inisial::stage06_camera_direct = kToDog;
-  setFlag(dog_anim, "dogeat_flg");
+  setFlag(dog_anim, kDogEatFlag, true);
   Inisial::second -= kPenalty;
 }
 
 void Bba06_Run::fields(Fields& f) {
-  f("bba", bba);
+  BbaRun::fields(f);
   f("dog", dog);
-  f("bgm_sound", bgm_sound);
 }
 
-void Bba06_Run::setUp() {
-  bba_anim = bba ? bba->animator() : nullptr;
-  bgm_sound.play();
+void Bba06_Run::lookups(Lookups& l) {
+  BbaRun::lookups(l);
+  l.parameter(bba, kEatFlag);
 }
 
 void Bba06_Run::frame() {
   approach::run(bba, false);
-  reaction();
+  dogFoodReaction();
 }
 
-void Bba06_Run::reaction() {
+void Bba06_Run::dogFoodReaction() {
   if (Inisial::item01_interval != 1 && Inisial::item02_interval != 1) return;
   second += engine().frameTime();
   // A pack that went to the dog leaves her reaction where it was.
   if (Inisial::stage06_camera_direct != kToHer) return;
   if (Inisial::stage06_bba_eatnum == 1) {
     if (second < kEatLength) return;
-    if (bba_anim) bba_anim->setBool("eat_flg", false);
-    endReaction();
+    setFlag(bba_anim, kEatFlag, false);
+    endDogFoodReaction();
   } else if (Inisial::stage06_bba_eatnum >= 2) {
     if (second < kChaseLength) {
       moveLeft(bba, kHerStep);
@@ -125,11 +129,11 @@ void Bba06_Run::reaction() {
     }
     Inisial::game_goal = 1;
     bgm_sound.stop();
-    endReaction();
+    endDogFoodReaction();
   }
 }
 
-void Bba06_Run::endReaction() {
+void Bba06_Run::endDogFoodReaction() {
   Inisial::item01_interval = 0;
   Inisial::item02_interval = 0;
   second = 0;

@@ -1,15 +1,16 @@
 #pragma once
-// Stage 6: dog food. Two packs (500 coins each) are sold in the pet corner beside the elevator.
-// Where the camera looks when a pack is used decides who gets it: towards the elevator she does,
-// at the pet corner the dog does. Her first pack she simply eats (it costs 5 s); the second
-// brings the dog running: time stops, the dog chases her off to the left for 5 s and the stage
-// is won. A pack the dog eats is lost and costs 5 s.
+// Stage 6: dog food. Two packs (500 coins each, the scene's StageGoods) are sold in the pet
+// corner beside the elevator; the shop is the frame's (getItem06). Where the camera looks when a
+// pack is used decides who gets it: towards the elevator she does, at the pet corner the dog
+// does. Her first pack she simply eats (it costs 5 s); the second brings the dog running: time
+// stops, the dog chases her off to the left for 5 s and the stage is won. A pack the dog eats is
+// lost and costs 5 s.
 #include <string>
 
 #include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
-#include "stage/get_item.h"
+#include "stage/bba_run.h"
 
 namespace gu {
 
@@ -23,6 +24,13 @@ inline constexpr float kChaseLength = 5.0f;  // the dog chases her this long, th
 inline constexpr float kHerStep = 0.04f;     // world units she flees to the left per frame
 inline constexpr float kDogStep = 0.1f;      // world units the dog runs to the left per frame
 
+inline constexpr const char* kPacks[] = {"dog_food", "dog_food02"};
+// Her looks, and the dog's.
+inline constexpr const char* kEatFlag = "eat_flg";
+inline constexpr const char* kFleeFlag = "dog_flg";
+inline constexpr const char* kDogRunFlag = "dogrun_flg";
+inline constexpr const char* kDogEatFlag = "dogeat_flg";
+
 // stage06_camera_direct: where the last pack went.
 inline constexpr int kToHer = 0;
 inline constexpr int kToDog = 1;
@@ -31,12 +39,6 @@ inline constexpr int kToDog = 1;
 bool isDogFood(const std::string& item);
 
 }  // namespace stage06
-
-// The pet corner's two packs of dog food, 500 coins each; also the stage's delayed-unlock poller.
-class getItem06 : public Shop {
- protected:
-  const std::vector<ShopItem>& items() const override;
-};
 
 // Using a pack from slot 1 or 2 (Put06_Item01, Put06_Item02): the camera's end of its track
 // picks who gets it. Only this slot's own reaction blocks it, not the other slot's.
@@ -55,6 +57,7 @@ class Put06_Item : public Component {
 
   void fields(Fields& f) override;
   void handlers(Handlers& h) override;
+  void lookups(Lookups& l) override;
   void setUp() override;
   void Touch_Item();
 
@@ -66,21 +69,17 @@ class Put06_Item : public Component {
 
 // Her approach (a small step every frame of a window) and her reactions to the dog food: the
 // first pack's munching, and the chase that wins the stage.
-class Bba06_Run : public Component {
+class Bba06_Run : public BbaRun {
  public:
-  GameObject* bba = nullptr;
-  Animator* bba_anim = nullptr;
   GameObject* dog = nullptr;
-  float second = 0;  // time since the first pack of the running reaction
-  AudioSource bgm_sound;
 
   void fields(Fields& f) override;
-  void setUp() override;
+  void lookups(Lookups& l) override;
   void frame() override;
 
  private:
-  void reaction();
-  void endReaction();
+  void dogFoodReaction();
+  void endDogFoodReaction();
 };
 
 }  // namespace gu

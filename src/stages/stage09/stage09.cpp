@@ -3,7 +3,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/render/sprite.h"
-#include "stage/bba_run.h"
+#include "stage/frame_names.h"
 #include "stage/scroll_side.h"
 #include "state/inisial.h"
 #include "state/input_lock.h"
@@ -12,10 +12,6 @@
 namespace gu {
 
 using namespace stage09;
-
-namespace {
-const std::vector<ShopItem> kMachine = {{"gacha", kPlayPrice}};
-}
 
 void getItem09::fields(Fields& f) {
   Shop::fields(f);
@@ -26,8 +22,9 @@ void getItem09::fields(Fields& f) {
   f("sp_capsele04", sp_capsele04);
 }
 
-const std::vector<ShopItem>& getItem09::items() const {
-  return kMachine;
+void getItem09::lookups(Lookups& l) {
+  Shop::lookups(l);
+  l.tag(kMachine);
 }
 
 void getItem09::frame() {
@@ -35,41 +32,36 @@ void getItem09::frame() {
   turn();
 }
 
+// A tap on the machine: a paid turn while a slot is free, then the free giant capsule. Every
+// tap, the free one included, needs the price of a turn.
 void getItem09::turn() {
   auto tag = tapPick(engine());
   if (!tag) return;
   object_name = *tag;
-  if (object_name != kMachine[0].tag) return;
+  const Good* play = goods() ? goods()->find(object_name) : nullptr;
+  if (!play || object_name != kMachine) return;
   if (Inisial::popup_lock == 1 || stageDecided()) return;
-  if (Inisial::all_money < kPlayPrice) {
-    openBlockingPopup(money_error);
-    error_snd.play();
-    return;
-  }
+  if (!canAfford(*play)) return;
   engine().log().write(std::to_string(Inisial::item_num));
   if (Inisial::item_num < kSlots)
-    dropCapsule();
+    dropCapsule(*play);
   else
     releaseGiant();
 }
 
-void getItem09::dropCapsule() {
+void getItem09::dropCapsule(const Good& play) {
   const SpriteRef* looks[] = {&sp_capsele01, &sp_capsele02, &sp_capsele03, &sp_capsele04};
   const SpriteRef& look = *looks[engine().random().range(0, 4)];
   Sprite* slotImages[] = {img_item01, img_item02, img_item03};
   GameObject* slots[] = {item01, item02, item03};
   int n = Inisial::item_num;
-  if (img_popitem) img_popitem->image = look;
-  if (slotImages[n]) slotImages[n]->image = look;
-  Inisial::all_money -= kPlayPrice;
+  if (img_popitem) img_popitem->setSprite(look);
+  if (slotImages[n]) slotImages[n]->setSprite(look);
+  Inisial::all_money -= play.price;
   show(slots[n]);
   show(item_back);
   Inisial::item_num += 1;
-  show(pop_item);
-  show(popup);
-  popup_disp = 1;
-  Inisial::popup_lock = 1;
-  get_sound.play();
+  openPurchasePopup();
 }
 
 void getItem09::releaseGiant() {
@@ -80,21 +72,24 @@ void getItem09::releaseGiant() {
 }
 
 void Bba09_Run::fields(Fields& f) {
-  f("bba", bba);
+  BbaRun::fields(f);
   f("capsele", capsele);
-  f("bgm_sound", bgm_sound);
-  f("manuke_sound", manuke_sound);
   f("mainCamera", mainCamera);
   f("sp_left", sp_left);
   f("sp_right", sp_right);
 }
 
+void Bba09_Run::lookups(Lookups& l) {
+  BbaRun::lookups(l);
+  l.object(frame_names::kTurnButton);
+  l.parameter(bba, kCapsuleFlag);
+}
+
 void Bba09_Run::setUp() {
-  bba_anim = bba ? bba->animator() : nullptr;
+  BbaRun::setUp();
   hide(capsele);
-  obj_button = engine().find("Turn_Button");
+  obj_button = find(frame_names::kTurnButton);
   img_turn = imageOf(obj_button);
-  bgm_sound.play();
 }
 
 GameObject* Bba09_Run::camera() {
@@ -129,7 +124,7 @@ void Bba09_Run::roll() {
   if (sound_flg == 1) return;
   hide(capsele);
   manuke_sound.play();
-  if (bba_anim) bba_anim->setBool("capsele_flg", true);
+  if (bba_anim) bba_anim->setBool(kCapsuleFlag, true);
   sound_flg = 1;
   clear_flg = 1;
 }
@@ -138,11 +133,10 @@ void Bba09_Run::panBack() {
   GameObject* cam = camera();
   if (!cam) return;
   Vec3 p = cam->position();
-  if (p.x >= camera_track::kLeftEnd) {
+  if (p.x >= camera_track::kLeftEnd)
     cam->setPosition({p.x - camera_track::kStep, p.y, p.z});
-    return;
-  }
-  if (img_turn) img_turn->image = sp_right;
+  else if (img_turn)
+    img_turn->setSprite(sp_right);
 }
 
 }  // namespace gu

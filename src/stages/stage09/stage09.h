@@ -6,17 +6,19 @@
 #include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
+#include "stage/bba_run.h"
 #include "stage/get_item.h"
 
 namespace gu {
 
 namespace stage09 {
 
-inline constexpr int kPlayPrice = 500;
+inline constexpr const char* kMachine = "gacha";  // its price is the scene's StageGoods
 inline constexpr int kSlots = 3;
 inline constexpr float kRollStep = 0.08f;    // world units the giant capsule rolls per frame
 inline constexpr float kReachesHer = -0.7f;  // the capsule reaches her once left of this x
 inline constexpr float kPanDelay = 1.0f;     // the camera starts to follow 1 s after the release
+inline constexpr const char* kCapsuleFlag = "capsele_flg";  // her look, shut in the capsule
 
 }  // namespace stage09
 
@@ -28,27 +30,20 @@ class getItem09 : public Shop {
   SpriteRef sp_capsele01, sp_capsele02, sp_capsele03, sp_capsele04;
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void frame() override;
-
- protected:
-  const std::vector<ShopItem>& items() const override;
 
  private:
   void turn();
-  void dropCapsule();
+  void dropCapsule(const Good& play);
   void releaseGiant();
 };
 
 // Her approach, and the giant capsule's roll: the camera pans back after it, and the stage is
 // won in the frame the capsule reaches her.
-class Bba09_Run : public Component {
+class Bba09_Run : public BbaRun {
  public:
-  GameObject* bba = nullptr;
-  Animator* bba_anim = nullptr;
-  GameObject* capsele = nullptr;
-  float second = 0;  // time since the giant capsule came out
-  AudioSource bgm_sound;
-  AudioSource manuke_sound;
+  GameObject* capsele = nullptr;  // `second` counts the time since it came out
   GameObject* mainCamera = nullptr;
   int direction = 0;
   int sound_flg = 0;   // 1 once the capsule has reached her
@@ -59,6 +54,7 @@ class Bba09_Run : public Component {
   SpriteRef sp_left, sp_right;
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
 

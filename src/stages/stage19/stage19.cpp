@@ -3,6 +3,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "stage/bba_run.h"
+#include "stage/frame_names.h"
 #include "stage/scroll_side.h"
 #include "state/inisial.h"
 #include "state/input_lock.h"
@@ -28,11 +29,6 @@ void approachWhileNormal(GameObject* bba) {
 
 }  // namespace
 
-const std::vector<ShopItem>& getItem19::items() const {
-  static const std::vector<ShopItem> light = {{"big_light", 1000}};
-  return light;
-}
-
 void stage19::growUp(GameObject* bba, GameObject* bba02, GameObject* bba03) {
   GameObject* women[] = {bba, bba02, bba03};
   for (int i = 0; i < 3; ++i) {
@@ -56,6 +52,7 @@ void Bba19_Run01::setUp() {
   hide(ufo);
   hide(et);
   Inisial::size_flg = kSmall;
+  bgm_sound.play();
 }
 
 void Bba19_Run01::frame() {
@@ -112,20 +109,26 @@ void Put19_Item01::handlers(Handlers& h) {
   h("Touch_Item", &Put19_Item01::Touch_Item);
 }
 
+void Put19_Item01::lookups(Lookups& l) {
+  l.object(frame_names::kItem01);
+  l.tag(kLight);
+  l.parameter(et_eye, kBirthFlag);
+}
+
 void Put19_Item01::setUp() {
   eteye_anim = et_eye ? et_eye->animator() : nullptr;
   bba_anim = bba ? bba->animator() : nullptr;
   bba02_anim = bba02 ? bba02->animator() : nullptr;
   bba03_anim = bba03 ? bba03->animator() : nullptr;
   bbaanim_info = bba_anim;
-  item01 = engine().find("item01");
+  item01 = find(frame_names::kItem01);
 }
 
 void Put19_Item01::Touch_Item() {
   if (stageDecided()) return;
   GameObject* camera = mainCamera ? mainCamera : engine().mainCamera();
   float x = camera ? camera->position().x : camera_track::kLeftEnd;
-  if (Inisial::popup_lock == 1 || Inisial::item01 != "big_light") return;
+  if (Inisial::popup_lock == 1 || Inisial::item01 != kLight) return;
   // Both ends overlap while the camera moves between them: then the light does both.
   if (x <= camera_track::kRightEnd) shineOnThem();
   if (x >= camera_track::kLeftEnd) shineOnTheEye();
@@ -143,7 +146,7 @@ void Put19_Item01::shineOnThem() {
 void Put19_Item01::shineOnTheEye() {
   if (item01) item01->hideWithChildren();
   birth_sound.play();
-  if (eteye_anim) eteye_anim->setBool("birth_flg", true);
+  if (eteye_anim) eteye_anim->setBool(kBirthFlag, true);
   Inisial::item01_interval = 1;
   Inisial::popup_lock = 1;  // held for the rest of the stage: nothing else may interfere
 }
@@ -159,6 +162,11 @@ void Et_Run::fields(Fields& f) {
   f("sp_right", sp_right);
   f("bgm_sound", bgm_sound);
   f("ufo_sound", ufo_sound);
+}
+
+void Et_Run::lookups(Lookups& l) {
+  l.parameter(et, kStopFlag);
+  l.parameter(ufo, kUpFlag);
 }
 
 void Et_Run::setUp() {
@@ -185,7 +193,7 @@ void Et_Run::walk() {
     return;
   }
   if (ufo_disp == 1) return;
-  if (et_anim) et_anim->setBool("stop_flg", true);
+  if (et_anim) et_anim->setBool(kStopFlag, true);
   show(ufo);
   ufo_disp = 1;
 }
@@ -226,7 +234,7 @@ void Et_Run::liftThem() {
   for (GameObject* o : {bba, bba02, bba03}) hide(o);
   ufo_disp = 0;
   bacume_flg = 1;
-  if (et_anim) et_anim->setBool("stop_flg", false);
+  if (et_anim) et_anim->setBool(kStopFlag, false);
 }
 
 void Et_Run::riseAlone() {
@@ -236,7 +244,7 @@ void Et_Run::riseAlone() {
   }
   hide(et);
   ufo_disp = 0;
-  if (ufo_anim) ufo_anim->setBool("up_flg", true);
+  if (ufo_anim) ufo_anim->setBool(kUpFlag, true);
 }
 
 void Et_Run::leave() {

@@ -9,7 +9,6 @@
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "stage/get_item.h"
 
 namespace gu {
 
@@ -31,6 +30,11 @@ inline constexpr float kUfoStop = -0.6f;     // the alien stops and calls the UF
 inline constexpr float kLiftedAt = 2.6f;     // the lifted vanish above this y
 inline constexpr float kEtGone = -5.0f;      // the alien has walked off left of this x
 
+inline constexpr const char* kLight = "big_light";      // on sale in the storeroom (StageGoods)
+inline constexpr const char* kBirthFlag = "birth_flg";  // the eye's look in the light
+inline constexpr const char* kStopFlag = "stop_flg";    // the alien standing, calling its UFO
+inline constexpr const char* kUpFlag = "up_flg";        // the UFO leaving
+
 // Their normal size and places, by the growth and by the big light alike.
 inline constexpr float kGrownScale = 0.7f;
 inline constexpr Vec3 kGrownAt[3] = {{-0.5f, 1.1f, 0}, {0.5f, 1.1f, 0}, {-1.45f, 1.17f, 0}};
@@ -40,14 +44,8 @@ void growUp(GameObject* bba, GameObject* bba02, GameObject* bba03);
 
 }  // namespace stage19
 
-// The storeroom's big light, 1000 coins, into slot 1; also the stage's delayed-unlock poller.
-class getItem19 : public Shop {
- protected:
-  const std::vector<ShopItem>& items() const override;
-};
-
 // On the first old woman: her approach (while normal size), the growth after 20 s, and the
-// alien's birth 1 s after the eye is lit.
+// alien's birth 1 s after the eye is lit. The stage music starts with them.
 class Bba19_Run01 : public Component {
  public:
   GameObject* bba = nullptr;
@@ -104,6 +102,7 @@ class Put19_Item01 : public Component {
 
   void fields(Fields& f) override;
   void handlers(Handlers& h) override;
+  void lookups(Lookups& l) override;
   void setUp() override;
   void Touch_Item();
 
@@ -138,6 +137,7 @@ class Et_Run : public Component {
   AudioSource ufo_sound;
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
 
