@@ -197,6 +197,24 @@ TEST_F(Stage06, APackForTheDogDuringHerMunchingLeavesHerMunchingForTheRestOfTheS
   EXPECT_EQ(I::item01_interval, 1);
 }
 
+TEST_F(Stage06, OnceTheStageIsDecidedNoPackIsSoldOrUsed) {
+  for (const char* decided : {"won", "lost"}) {
+    start(1500);
+    turn();
+    buy("dog_food");
+    Put06_Item* pack = object("item01").component<Put06_Item>();
+    (decided == std::string("won") ? I::game_goal : I::game_over) = 1;
+    h->tap(Target::tag("dog_food02"));
+    EXPECT_EQ(I::all_money, 1000) << decided;
+    EXPECT_EQ(I::item_num, 1) << decided;
+    float left = I::second;
+    pack->Touch_Item();
+    EXPECT_EQ(I::second, left) << decided;
+    EXPECT_EQ(I::stage06_camera_direct, stage06::kToHer) << decided;
+    EXPECT_FALSE(dogFlag("dogeat_flg")) << decided;
+  }
+}
+
 TEST(Walkthrough06, WonByFeedingHerBothPacksWithTheCameraOnHer) {
   Player player(6, 1500);
   Session& h = player.h();
@@ -212,6 +230,11 @@ TEST(Walkthrough06, WonByFeedingHerBothPacksWithTheCameraOnHer) {
   EXPECT_EQ(I::stage, 7);
   EXPECT_EQ(h.store().get("Stage"), 7);
   EXPECT_GT(I::all_money, 500);
+  int paid = I::all_money;
+  h.tap(Target::name("next_btn"));
+  h.step();
+  EXPECT_EQ(I::all_money, paid) << "Next on the clear screen buys nothing";
+  EXPECT_EQ(h.engine().sceneName(), "stage07");
 }
 
 TEST(Walkthrough06, LostByTimeOutWhenNothingIsDone) {

@@ -152,6 +152,17 @@ TEST_F(Stage09, TheCapsuleRollsToHerTheCameraFollowsAndTheStageIsWonWhenItReache
   EXPECT_EQ(I::stage, 10);
 }
 
+TEST_F(Stage09, OnceTheStageIsDecidedTheMachineTakesNoTurn) {
+  for (int* decided : {&I::game_goal, &I::game_over}) {
+    start(2000);
+    *decided = 1;
+    h->tap(Target::tag("gacha"));
+    EXPECT_EQ(I::all_money, 2000);
+    EXPECT_EQ(I::item_num, 0);
+    EXPECT_FALSE(shown("Get_Popup"));
+  }
+}
+
 TEST(Walkthrough09, WonByThreeTurnsAndAFreeFourth) {
   Player player(9, 2000);
   Session& h = player.h();
@@ -163,6 +174,11 @@ TEST(Walkthrough09, WonByThreeTurnsAndAFreeFourth) {
   EXPECT_TRUE(h.engine().find("next_btn"));
   EXPECT_EQ(I::stage, 10);
   EXPECT_EQ(h.store().get("Stage"), 10);
+  int paid = I::all_money;
+  h.tap(Target::name("next_btn"));
+  h.step();
+  EXPECT_EQ(I::all_money, paid) << "Next on the clear screen buys nothing";
+  EXPECT_EQ(h.engine().sceneName(), "stage10");
 }
 
 TEST(Walkthrough09, LostByTimeOutWhenTheFourthTurnFindsNoCoins) {

@@ -197,6 +197,19 @@ TEST_F(Stage19, WithTheWomenGrownTheAlienRisesIntoTheUfoAloneAndTheCountdownRuns
   EXPECT_TRUE(until([&] { return h->engine().sceneName() == "gameover"; }, 25.0));
 }
 
+TEST_F(Stage19, OnceTheStageIsDecidedTheBigLightDoesNothing) {
+  for (int* decided : {&I::game_goal, &I::game_over}) {
+    start(1500);
+    buyLight();
+    Put19_Item01* light = object("item01").component<Put19_Item01>();
+    *decided = 1;
+    light->Touch_Item();
+    EXPECT_EQ(I::item01, "big_light");
+    EXPECT_FALSE(object("et_eye").animator()->getBool("birth_flg"));
+    EXPECT_EQ(I::popup_lock, 0);
+  }
+}
+
 TEST(Walkthrough19, WonByShiningTheBigLightOnTheEyeWhileTheyAreSmall) {
   Player player(19, 1500);
   Session& h = player.h();
@@ -207,6 +220,13 @@ TEST(Walkthrough19, WonByShiningTheBigLightOnTheEyeWhileTheyAreSmall) {
   EXPECT_TRUE(h.engine().find("next_btn"));
   EXPECT_EQ(I::stage, 20);
   EXPECT_EQ(h.store().get("Stage"), 20);
+  h.wait(3.0);
+  ASSERT_EQ(h.engine().sceneName(), "stage19") << "the clear screen waits for the player";
+  int paid = I::all_money;
+  h.tap(Target::name("next_btn"));
+  h.step();
+  EXPECT_EQ(I::all_money, paid) << "Next on the clear screen buys nothing";
+  EXPECT_EQ(h.engine().sceneName(), "stage20");
 }
 
 TEST(Walkthrough19, LostByGrowingThemWithTheLightAndThenRunningOutOfTime) {
