@@ -161,6 +161,10 @@ TEST_F(Stage06, BothPacksWithinOneAndAHalfSecondsStartTheChaseAtOnceTimedFromThe
   use(1);
   use(2);  // the other slot's reaction does not block this one
   EXPECT_EQ(I::stage06_bba_eatnum, 2);
+  h->step();
+  EXPECT_EQ(object("bba").sprite()->image.path, "sprites/stage06/bba_flee.svg")
+      << "she drops her snack and runs";
+  EXPECT_EQ(object("dog").sprite()->image.path.rfind("sprites/stage06/dog_run", 0), 0u);
   EXPECT_EQ(I::time_stop, 1);
   EXPECT_EQ(I::item01_interval, 1);
   EXPECT_EQ(I::item02_interval, 1);
