@@ -1,10 +1,10 @@
 #pragma once
-// Stage 6: dog food. Two packs (500 coins each, the scene's StageGoods) are sold in the pet
-// corner beside the elevator; the shop is the frame's (getItem06). Where the camera looks when a
-// pack is used decides who gets it: towards the elevator she does, at the pet corner the dog
-// does. Her first pack she simply eats (it costs 5 s); the second brings the dog running: time
-// stops, the dog chases her off to the left for 5 s and the stage is won. A pack the dog eats is
-// lost and costs 5 s.
+// Stage 6: dog food. Two packs (500 coins each, the scene's StageGoods, with no role of their
+// own: what a pack does is Put06_Item's) are sold in the pet corner beside the elevator; the
+// shop is the frame's (getItem06). Where the camera looks when a pack is used decides who gets
+// it: towards the elevator she does, at the pet corner the dog does. Her first pack she simply
+// eats (it costs 5 s); the second brings the dog running: time stops, the dog chases her off to
+// the left for 5 s and the stage is won. A pack the dog eats is lost and costs 5 s.
 #include <string>
 
 #include "platform/assets/registry.h"
