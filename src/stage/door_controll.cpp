@@ -88,7 +88,9 @@ void Door_Controll::frame() {
       goal_second = Inisial::second;
       door_close = 1;
     }
-    if (second >= kClearDelay) {
+    // Decided once: the clear of floor 19 advances the stage to 20, which must not turn its
+    // clear screen into the ending.
+    if (second >= kClearDelay && clear_disp != 1) {
       if (Inisial::stage >= kLastStage)
         ending_disp = 1;
       else
