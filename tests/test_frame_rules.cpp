@@ -133,6 +133,22 @@ TEST(CameraPan, APanUnderWayRunsToItsEndWhateverThePadsDo) {
   EXPECT_NE(back > 0, x > 0) << "the turn button works again";
 }
 
+TEST(CameraPan, TheGiantCapsulesPanBackAndTheTurnButtonNeverFight) {
+  for (int pressAfter : {0, 20, 70}) {  // frames after the free fourth turn
+    Player p(9, 2000);
+    p.h().tap(Target::name("Turn_Button"));
+    p.h().wait(1.0);
+    for (int n = 1; n <= 3; ++n) ASSERT_TRUE(p.buyAndClose("gacha"));
+    p.h().tap(Target::tag("gacha"));
+    p.h().step(pressAfter);
+    if (p.shown("Turn_Button")) p.h().tap(Target::name("Turn_Button"));
+    p.h().wait(4.0);
+    float x = p.h().engine().mainCamera()->position().x;
+    EXPECT_LT(x, camera_track::kLeftEnd) << pressAfter << " frames: back at the doors";
+    EXPECT_EQ(Scroll_Side::camera_pan, 0) << pressAfter << " frames: the track is free";
+  }
+}
+
 TEST(Stage10Refusal, AStopwatchUsedFromTheStallShakesItsSlotWithTheRefusalSound) {
   Player p(10, 1500);
   p.h().tap(Target::name("Turn_Button"));
