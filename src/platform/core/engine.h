@@ -5,6 +5,7 @@
 // drawList().
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ struct EngineServices {
   Log* log = nullptr;
   Settings settings;
   Strings strings;
+  // Content faults found while playing (an animator parameter the controller lacks): strict
+  // runs (tests, scripted runs) throw ContentFault; a player's game logs each one once.
+  bool strictContent = true;
+};
+
+class ContentFault : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
 };
 
 class Engine {
@@ -82,6 +91,8 @@ class Engine {
   const Strings& strings() const { return services_.strings; }
   const AssetRoot& assets() const { return services_.assets; }
   void openUrl(const std::string& url);
+  // See EngineServices::strictContent.
+  void contentFault(const std::string& message);
   FirstAdClient& firstAds() { return *firstAds_; }
   SecondAdClient& secondAds() { return *secondAds_; }
   // The clients and what their adverts show over the game. With a screen, every frame starts
@@ -94,6 +105,29 @@ class Engine {
     adScreen_ = std::move(screen);
   }
   AdScreen* adScreen() const { return adScreen_.get(); }
+
+  // The game's pause: the scene stands still as under a full-screen advert (no steps,
+  // contacts or animation; its sounds pause) while the canvas still takes the pointer, so the
+  // pause popup's buttons work. `onBack` answers the back gesture while paused.
+  void setPaused(bool paused, std::function<void()> onBack = nullptr);
+  bool paused() const { return paused_; }
+  // The backend's back gesture (Esc, the page's back): seen by the frame steps of the next
+  // frame through backRequested(), or answered by the pause's onBack.
+  void requestBack() { backPending_ = true; }
+  bool backRequested() const { return backNow_; }
+
+  // A short vibration (milliseconds), where the device has one; the backend decides.
+  void vibrate(int milliseconds) {
+    if (vibrator_) vibrator_(milliseconds);
+  }
+  void setVibrator(std::function<void(int)> vibrator) { vibrator_ = std::move(vibrator); }
+
+  // A fade from this picture (the whole canvas) drawn over the first `seconds` of every scene
+  // after the first; the new scene runs from its first frame as always.
+  void setSceneFade(std::string picture, float seconds) {
+    fadePicture_ = std::move(picture);
+    fadeLength_ = seconds;
+  }
 
   // --- state, for dumps, tests and backends ---
   Scene* scene() const { return scene_.get(); }
@@ -120,6 +154,7 @@ class Engine {
   void deliverContacts();
   void advanceAnimators();
   void buildDrawList();
+  void drawSceneFade();
   std::unique_ptr<Scene> build(const std::string& name);
 
   EngineServices services_;
@@ -146,6 +181,14 @@ class Engine {
   };
   std::vector<DrawEntry> worldEntries_, uiEntries_;  // reused every frame
   std::vector<std::string> urls_;
+  std::vector<std::string> faultsLogged_;
+  bool paused_ = false;
+  std::function<void()> onBack_;
+  bool backPending_ = false, backNow_ = false;
+  std::function<void(int)> vibrator_;
+  std::string fadePicture_;
+  float fadeLength_ = 0, fadeLeft_ = 0;
+  int scenesBuilt_ = 0;
   int assetReleases_ = 0;
   int garbageCollections_ = 0;
   std::function<void(const std::string&)> urlOpener_;

@@ -6,40 +6,41 @@
 // used on it makes a coin on a string, and three seconds of its swinging send the first old
 // woman to sleep and the other two away: the stage is won.
 #include <string>
-#include <vector>
 
 #include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
 #include "stage/get_item.h"
+#include "stage/put_item.h"
 
 namespace gu {
 
 namespace stage17 {
 
-// The strings' prices are also the balance below which they are refused; the coins are free.
-inline const std::vector<ShopItem> kShop = {
-    {"ito01", 100}, {"ito02", 98}, {"ito03", 95}, {"coin", 0}, {"coin02", 0}};
+// The goods and their prices are the scene's StageGoods. A string's price is also the balance
+// below which it is refused; the coins are free.
+inline constexpr const char* kStrings[] = {"ito01", "ito02", "ito03"};
+inline constexpr const char* kHoledCoin = "coin";
+inline constexpr const char* kPlainCoin = "coin02";
+inline constexpr const char* kSleepFlag = "sleep_flg";
 inline constexpr int kRoundCoins = 100;
-inline const char* const kHoledCoin = "coin";
-inline const char* const kPlainCoin = "coin02";
 inline constexpr float kSleepTime = 3.0f;  // seconds the coin swings before she sleeps
 
 bool isString(const std::string& item);
 // The coins a pickup takes from `balance`: a string under 100 takes a round 100 from a balance
 // of 100 or more, and its change is a coin.
-int charge(const ShopItem& good, int balance);
+int charge(const Good& good, int balance);
 
 }  // namespace stage17
 
+// The sewing stall's shop: a string under 100 bought with 100 or more leaves its change on the
+// counter, the pickup of that coin.
 class getItem17 : public Shop {
  public:
   GameObject* bba = nullptr;
   GameObject* bba02 = nullptr;
   GameObject* bba03 = nullptr;
   Animator* bba_anim = nullptr;
-  GameObject* get_item04 = nullptr;
-  GameObject* get_item05 = nullptr;
   GameObject* ito = nullptr;
   GameObject* coin_ito = nullptr;
   GameObject* coin = nullptr;
@@ -47,42 +48,33 @@ class getItem17 : public Shop {
   AudioSource coin_snd;
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
 
- protected:
-  const std::vector<ShopItem>& items() const override { return stage17::kShop; }
-
  private:
-  void purchase17();
-  void fill(size_t index);
+  void purchase();
+  // The coin left as change for this string, or null.
+  GameObject* changeOf(const std::string& string) const;
 };
 
-// Using a string or a coin from one item slot.
-class Put17_Item : public Component {
+// Using a string or a coin from one item slot (Put17_Item01 .. Put17_Item03).
+class Put17_Item : public PutItem {
  public:
-  GameObject* bba = nullptr;
   GameObject* bba02 = nullptr;
   GameObject* bba03 = nullptr;
-  Animator* bba_anim = nullptr;
-  const void* bbaanim_info = nullptr;  // the recorded animation state; nothing reads it
-  GameObject* mainCamera = nullptr;
   GameObject* ito = nullptr;
   GameObject* ito_coin = nullptr;
-  GameObject* item = nullptr;  // the slot image "item01".."item03"
-  AudioSource put_sound;
 
-  explicit Put17_Item(int slot) : slot_(slot) {}
+  using PutItem::PutItem;
   void fields(Fields& f) override;
-  void handlers(Handlers& h) override;
-  void setUp() override;
-  void Touch_Item();
+  void lookups(Lookups& l) override;
 
- private:
-  int slot_;
+ protected:
+  void use(const std::string& itemName) override;
 };
 
-// One old woman's walk (the step variant).
+// One old woman's walk (the step variant; Bba17_Run02, 03).
 class Bba17_Run : public Component {
  public:
   GameObject* bba = nullptr;
@@ -104,6 +96,7 @@ class Bba17_Run01 : public Bba17_Run {
   AudioSource sleep_sound;
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
 };

@@ -4,12 +4,11 @@
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "stage/bba_run.h"
-#include "stage/put_item.h"
 #include "stage/scroll_side.h"
-#include "stages/stage10/scene_sound.h"
 #include "state/inisial.h"
 #include "state/input_lock.h"
 #include "state/objects.h"
+#include "state/slots.h"
 
 namespace gu {
 
@@ -17,13 +16,13 @@ using namespace stage18;
 
 namespace {
 
-bool decided() {
-  return Inisial::game_goal == 1 || Inisial::game_over == 1;
-}
-
 void setSmall(std::initializer_list<Animator*> women, bool small) {
   for (Animator* a : women)
-    if (a) a->setBool("small_flg", small);
+    if (a) a->setBool(kSmallFlag, small);
+}
+
+void declareSmall(Lookups& l, std::initializer_list<const GameObject*> women) {
+  for (const GameObject* o : women) l.parameter(o, kSmallFlag);
 }
 
 Animator* animatorOf(GameObject* o) {
@@ -37,6 +36,12 @@ void getItem18::fields(Fields& f) {
   f("gomi", gomi);
 }
 
+void getItem18::lookups(Lookups& l) {
+  Shop::lookups(l);
+  l.tag(kSmallLight);
+  l.tag(kGomi);
+}
+
 void getItem18::setUp() {
   Shop::setUp();
   hide(gomi);
@@ -44,43 +49,19 @@ void getItem18::setUp() {
 
 void getItem18::frame() {
   delayedUnlockPoll(second, engine().frameTime());
-  purchase18();
+  purchase();
 }
 
-void getItem18::purchase18() {
-  auto tag = tapPick(engine());
-  if (!tag) return;
-  object_name = *tag;
-  size_t index = object_name == kSmallLight ? 0 : object_name == kGomi ? 1 : kShop.size();
-  if (index == kShop.size()) return;
-  if (Inisial::popup_lock == 1 || decided()) return;
-  const ShopItem& good = kShop[index];
-  if (Inisial::all_money < good.price) {
-    openBlockingPopup(money_error);
-    error_snd.play();
-    return;
-  }
+// Two slots: with both full a pickup opens the popup and takes nothing. Picking up rubbish
+// hides the rubbish on the floor; rubbish already thrown stays where it lies.
+void getItem18::purchase() {
+  const Good* good = pickedGood();
+  if (!good || !canAfford(*good)) return;
   if (Inisial::item_num < kSlots) {
-    const SpriteRef* pictures[2] = {&sp_item01, &sp_item02};
-    Sprite* slotImages[2] = {img_item01, img_item02};
-    GameObject* slots[2] = {item01, item02};
-    int n = Inisial::item_num;
-    if (img_popitem) img_popitem->setSprite(*pictures[index]);
-    if (slotImages[n]) slotImages[n]->setSprite(*pictures[index]);
-    slotItem(n + 1) = good.tag;
-    // The rubbish on the floor is picked up; rubbish already thrown stays where it lies.
-    hide(index == 0 ? get_item01 : get_item02);
-    if (index == 0) hide(price01);
-    Inisial::all_money -= good.price;
-    show(slots[n]);
-    if (n == 0) show(item_back);
-    Inisial::item_num += 1;
+    fillSlot(*good);
+    Inisial::all_money -= good->price;
   }
-  show(pop_item);
-  show(popup);
-  popup_disp = 1;
-  Inisial::popup_lock = 1;
-  get_sound.play();
+  openPurchasePopup();
 }
 
 void Put18_Item::fields(Fields& f) {
@@ -98,13 +79,21 @@ void Put18_Item::handlers(Handlers& h) {
   h("Touch_Item", &Put18_Item::Touch_Item);
 }
 
+void Put18_Item::lookups(Lookups& l) {
+  l.object(slot_ == 1 ? "item01" : "item02");
+  l.tag(kSmallLight);
+  l.tag(kGomi);
+  declareSmall(l, {bba, bba02, bba03});
+  l.parameter(rumba, kRunFlag);
+}
+
 void Put18_Item::setUp() {
   bba_anim = animatorOf(bba);
   bba02_anim = animatorOf(bba02);
   bba03_anim = animatorOf(bba03);
   bbaanim_info = bba_anim;
   rumba_anim = animatorOf(rumba);
-  item = engine().find(slot_ == 1 ? "item01" : "item02");
+  item = find(slot_ == 1 ? "item01" : "item02");
 }
 
 void Put18_Item::Touch_Item() {
@@ -112,7 +101,7 @@ void Put18_Item::Touch_Item() {
   if (camera && camera->position().x > camera_track::kRightEnd) return;
   const std::string& used = slotItem(slot_);
   // Only the input lock guards this floor's uses: the small light's interval runs five seconds.
-  if (Inisial::popup_lock == 1 || decided()) return;
+  if (Inisial::popup_lock == 1 || stageDecided()) return;
   if (used != kSmallLight && used != kGomi) return;
   if (item) item->hideWithChildren();
   if (used == kSmallLight) {
@@ -123,7 +112,7 @@ void Put18_Item::Touch_Item() {
   } else {
     put_sound.play();
     show(gomi);
-    if (rumba_anim) rumba_anim->setBool("run_flg", true);
+    if (rumba_anim) rumba_anim->setBool(kRunFlag, true);
     if (Inisial::size_flg == kSmall) Inisial::size_flg = kSmallForGood;
   }
   Inisial::popup_lock = 1;
@@ -148,10 +137,15 @@ void Bba18_Run01::fields(Fields& f) {
   f("bba03", bba03);
 }
 
+void Bba18_Run01::lookups(Lookups& l) {
+  declareSmall(l, {bba, bba02, bba03});
+}
+
 void Bba18_Run01::setUp() {
   Bba18_Run::setUp();
   bba02_anim = animatorOf(bba02);
   bba03_anim = animatorOf(bba03);
+  bgm_sound.play();  // the stage music starts with their walk, as on every floor
 }
 
 void Bba18_Run01::frame() {
@@ -183,21 +177,23 @@ void Rumba_Catch::fields(Fields& f) {
   f("catch_sound", catch_sound);
 }
 
+void Rumba_Catch::lookups(Lookups& l) {
+  for (const char* tag : kWomen) l.tag(tag);
+  l.tag(kGomi);
+}
+
 void Rumba_Catch::triggerEnter(Collider& other) {
-  if (decided()) return;
+  if (stageDecided()) return;
   const std::string& tag = other.object->tag();
-  bool sweepsThem = Inisial::size_flg == kSmallForGood;
-  if (tag == "bba01" && sweepsThem) {
-    hide(bba01);
+  GameObject* women[3] = {bba01, bba02, bba03};
+  for (int i = 0; i < 3; ++i) {
+    if (tag != kWomen[i] || Inisial::size_flg != kSmallForGood) continue;
+    hide(women[i]);
     catch_sound.play();
-  } else if (tag == "bba02" && sweepsThem) {
-    hide(bba02);
-    catch_sound.play();
-  } else if (tag == "bba03" && sweepsThem) {
-    hide(bba03);
-    catch_sound.play();
-    Inisial::game_goal = 1;
-  } else if (tag == kGomi) {
+    if (i == 2) Inisial::game_goal = 1;  // only the third one swept up wins
+    return;
+  }
+  if (tag == kGomi) {
     hide(gomi);
     Inisial::popup_lock = 0;
   }

@@ -6,7 +6,6 @@
 // up, and rubbish thrown while they are small keeps them small for good. Sweeping up the third
 // wins the stage.
 #include <string>
-#include <vector>
 
 #include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
@@ -17,9 +16,12 @@ namespace gu {
 
 namespace stage18 {
 
-inline const std::vector<ShopItem> kShop = {{"small_light", 1000}, {"gomi", 0}};
-inline const char* const kSmallLight = "small_light";
-inline const char* const kGomi = "gomi";
+// The goods and their prices are the scene's StageGoods.
+inline constexpr const char* kSmallLight = "small_light";
+inline constexpr const char* kGomi = "gomi";
+inline constexpr const char* kWomen[] = {"bba01", "bba02", "bba03"};  // their tags
+inline constexpr const char* kSmallFlag = "small_flg";
+inline constexpr const char* kRunFlag = "run_flg";
 inline constexpr int kSlots = 2;
 inline constexpr float kLockHold = 1.0f;   // the small light holds the input lock this long
 inline constexpr float kSmallTime = 5.0f;  // seconds they stay small
@@ -36,14 +38,12 @@ class getItem18 : public Shop {
   GameObject* gomi = nullptr;
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
 
- protected:
-  const std::vector<ShopItem>& items() const override { return stage18::kShop; }
-
  private:
-  void purchase18();
+  void purchase();
 };
 
 // Using the small light or throwing the rubbish from slot 1 or 2.
@@ -67,6 +67,7 @@ class Put18_Item : public Component {
   explicit Put18_Item(int slot) : slot_(slot) {}
   void fields(Fields& f) override;
   void handlers(Handlers& h) override;
+  void lookups(Lookups& l) override;
   void setUp() override;
   void Touch_Item();
 
@@ -74,13 +75,13 @@ class Put18_Item : public Component {
   int slot_;
 };
 
-// One old woman's approach: fixed poses per window, whatever her size.
+// One old woman's approach: fixed poses per window, whatever her size (Bba18_Run02, 03).
 class Bba18_Run : public Component {
  public:
   GameObject* bba = nullptr;
   Animator* bba_anim = nullptr;
   float second = 0;
-  AudioSource bgm_sound;  // declared; not played
+  AudioSource bgm_sound;  // the first one's starts the stage music
 
   void fields(Fields& f) override;
   void setUp() override;
@@ -98,6 +99,7 @@ class Bba18_Run01 : public Bba18_Run {
   Animator* bba03_anim = nullptr;
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
 
@@ -116,6 +118,7 @@ class Rumba_Catch : public Component {
   AudioSource catch_sound;
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void triggerEnter(Collider& other) override;
 };
 
