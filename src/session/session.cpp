@@ -9,6 +9,7 @@
 #include "platform/anim/animator.h"
 #include "platform/render/sprite.h"
 #include "state/inisial.h"
+#include "state/player_settings.h"
 #include "state/statics.h"
 
 namespace gu {
@@ -34,6 +35,7 @@ Session::Session(const Options& options) {
     store_ = std::make_unique<FileStore>(options.storeDir, log_);
   game::programStart();
   engine_ = game::makeEngine({options.assetsDir, store_.get(), &log_, options.strictContent});
+  player_settings::apply(*engine_);
   if (OfflineAds* ads = offlineAds(*engine_); ads && !options.advertsFromSettings)
     ads->setFill(false, false);
 }

@@ -15,6 +15,7 @@ void Door_Controll::fields(Fields& f) {
   digits.fields(f);
   f("sound_start", sound_start);
   f("close_sound", close_sound);
+  f("clear_sound", clear_sound);
 }
 
 namespace {
@@ -114,6 +115,7 @@ void Door_Controll::clearOnce() {
   sum_coin = int(std::trunc(goal_second)) * kCoinsPerSecond;
   Inisial::all_money = std::min(creditCoins(Inisial::all_money, sum_coin), kCoinCap);
   func_CoinDisp();
+  clear_sound.play();
   Store& store = engine().store();
   store.set(saved::kStage, Inisial::stage);
   store.set(saved::kEndStage, Inisial::end_stage);

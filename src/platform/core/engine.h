@@ -121,6 +121,7 @@ class Engine {
     if (vibrator_) vibrator_(milliseconds);
   }
   void setVibrator(std::function<void(int)> vibrator) { vibrator_ = std::move(vibrator); }
+  bool canVibrate() const { return bool(vibrator_); }
 
   // A fade from this picture (the whole canvas) drawn over the first `seconds` of every scene
   // after the first; the new scene runs from its first frame as always.
