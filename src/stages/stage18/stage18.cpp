@@ -4,6 +4,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "stage/bba_run.h"
+#include "stage/frame_names.h"
 #include "stage/scroll_side.h"
 #include "state/inisial.h"
 #include "state/input_lock.h"
@@ -80,7 +81,7 @@ void Put18_Item::handlers(Handlers& h) {
 }
 
 void Put18_Item::lookups(Lookups& l) {
-  l.object(slot_ == 1 ? "item01" : "item02");
+  l.object(frame_names::slotName(slot_));
   l.tag(kSmallLight);
   l.tag(kGomi);
   declareSmall(l, {bba, bba02, bba03});
@@ -93,7 +94,7 @@ void Put18_Item::setUp() {
   bba03_anim = animatorOf(bba03);
   bbaanim_info = bba_anim;
   rumba_anim = animatorOf(rumba);
-  item = find(slot_ == 1 ? "item01" : "item02");
+  item = find(frame_names::slotName(slot_));
 }
 
 void Put18_Item::Touch_Item() {
