@@ -28,7 +28,16 @@ void registerComponents(ComponentRegistry& registry);
 namespace stage13 {
 void registerComponents(ComponentRegistry& registry);
 }
+namespace stage15 {
+void registerComponents(ComponentRegistry& registry);
+}
 namespace stage16 {
+void registerComponents(ComponentRegistry& registry);
+}
+namespace stage17 {
+void registerComponents(ComponentRegistry& registry);
+}
+namespace stage18 {
 void registerComponents(ComponentRegistry& registry);
 }
 namespace stage19 {
@@ -66,7 +75,10 @@ void registerStageComponents(ComponentRegistry& r) {
   stage10::registerComponents(r);
   stage12::registerComponents(r);
   stage13::registerComponents(r);
+  stage15::registerComponents(r);
   stage16::registerComponents(r);
+  stage17::registerComponents(r);
+  stage18::registerComponents(r);
   stage19::registerComponents(r);
   stage20::registerComponents(r);
 }

@@ -392,6 +392,8 @@ void Builder::collider(GameObject& o, const Json& j, const Where& w) {
       c.offset = vector2(v, kw);
     } else if (key == "trigger") {
       c.trigger = boolean(v, kw);
+    } else if (key == "follows_clip") {
+      c.followsClip = boolean(v, kw);
     } else {
       kw.fail("unknown collider key \"" + key + "\"");
     }
