@@ -8,6 +8,9 @@ void registerComponents(ComponentRegistry& registry);
 namespace stage07 {
 void registerComponents(ComponentRegistry& registry);
 }
+namespace stage08 {
+void registerComponents(ComponentRegistry& registry);
+}
 namespace stage10 {
 void registerComponents(ComponentRegistry& registry);
 }
@@ -27,6 +30,7 @@ void registerComponents(ComponentRegistry& registry);
 void registerStageComponents(ComponentRegistry& r) {
   stage05::registerComponents(r);
   stage07::registerComponents(r);
+  stage08::registerComponents(r);
   stage10::registerComponents(r);
   stage12::registerComponents(r);
   stage13::registerComponents(r);
