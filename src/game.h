@@ -25,6 +25,7 @@ struct Options {
   std::string assetsDir = "assets";
   Store* store = nullptr;
   Log* log = nullptr;
+  bool strictContent = true;  // see EngineServices::strictContent
 };
 
 // An engine with the game's registry, settings (assets/settings/game.json) and string table

@@ -8,13 +8,7 @@
 #include "menus/menus.h"
 #include "platform/assets/load_error.h"
 #include "sandbox/sandbox.h"
-#include "stage/bba_run.h"
-#include "stage/door_controll.h"
-#include "stage/get_item.h"
-#include "stage/popups.h"
-#include "stage/put_item.h"
-#include "stage/scroll_side.h"
-#include "stage/time_disp.h"
+#include "stage/families.h"
 #include "stages/stages.h"
 #include "state/inisial.h"
 #include "state/statics.h"
@@ -23,20 +17,7 @@ namespace gu::game {
 
 void registerComponents(ComponentRegistry& r) {
   r.add<Inisial>("Inisial");
-  // The stage frame.
-  r.add<TimeDisp>("TimeDisp");
-  r.add<Door_Controll>("Door_Controll");
-  r.add<getItem>("getItem");
-  r.add<Put_Item01>("Put_Item01");
-  r.add<Put_Item02>("Put_Item02");
-  r.add<Put_Item03>("Put_Item03");
-  r.add<Drag_Item01>("Drag_Item01");
-  r.add<Drag_Item02>("Drag_Item02");
-  r.add<Drag_Item03>("Drag_Item03");
-  r.add<Bba_Run>("Bba_Run");
-  r.add<Close_Popup>("Close_Popup");
-  r.add<Error_Close>("Error_Close");
-  r.add<Scroll_Side>("Scroll_Side");
+  registerFrameComponents(r);
   registerStageComponents(r);
   registerMenuComponents(r);
   registerEconomyComponents(r);
@@ -102,6 +83,7 @@ std::unique_ptr<Engine> makeEngine(const Options& options) {
   s.registry = &registry();
   s.store = options.store;
   s.log = options.log;
+  s.strictContent = options.strictContent;
   auto specs = settingSpecs();
   s.settings = s.assets.exists("settings/game.json")
                    ? Settings::load(s.assets, "settings/game.json", specs)

@@ -348,7 +348,7 @@ TEST(Animation, TransitionsFollowTheBooleansAndClipEnds) {
   EXPECT_EQ(anim.currentState(), "wreck");
   t.step();
   EXPECT_EQ(anim.currentState(), "wreck") << "\"any\" does not restart the state it leads to";
-  anim.setBool("no_such_flag", true);  // ignored, like a missing parameter in a scene
+  EXPECT_THROW(anim.setBool("no_such_flag", true), ContentFault) << "a misspelt flag is an error";
   EXPECT_FALSE(anim.getBool("no_such_flag"));
 }
 

@@ -355,9 +355,15 @@ TEST(ResetTitle, GoesBackToTheTitleWithCleanUpAndLeavesTheRecord) {
 // on a scene without one.
 TEST(BannerRequests, LeavingTheTitleAndTheSelectScreenRaiseTheirRequest) {
   TempAssets assets;
+  // The objects the select screen's scripts look up: the twenty floors and the old woman.
+  std::string looked = R"({"name": "bba"})";
+  for (int floor = 1; floor <= 20; ++floor)
+    looked += std::string(R"(, {"name": "floor)") + (floor < 10 ? "0" : "") +
+              std::to_string(floor) + "\"}";
   assets.file("scenes/probe.json", R"({"objects": [{"name": "Menus", "components": [
       {"type": "Start_Btn"}, {"type": "Select_Btn"}, {"type": "Menu_Return"},
-      {"type": "Select_Floor"}]}]})");
+      {"type": "Select_Floor"}]}, )" + looked +
+                                       "]}");
   TestEngine t(assets, game::registry());
   struct Case {
     const char* component;

@@ -260,9 +260,10 @@ TEST(Walkthrough16, WonByBuyingTheHeaderOpeningTheHoleAndSteeringAllThreeIn) {
   h.tap(Target::tag("rebar"));
   h.hold(Target::name("left_btn"), 0.1);   // the one on the right steps onto the trap door
   h.hold(Target::name("right_btn"), 0.4);  // the middle one, then the one on the left
-  h.hold(Target::name("right_btn"), 0.4);
   h.step();
   ASSERT_EQ(I::game_goal, 1);
+  for (const char* control : {"left_btn", "right_btn", "rebar", "Turn_Button"})
+    EXPECT_FALSE(h.engine().find(control)) << control << " is not drawn over the closed doors";
   int reward = int(I::second) * 100;
   h.wait(1.1);
   EXPECT_TRUE(h.engine().find("clear"));

@@ -38,6 +38,10 @@ int runHeadless(const gu::AppOptions& o) {
   } catch (const gu::SessionError& e) {
     std::fprintf(stderr, "%s:%s\n", o.script.c_str(), e.what());
     return 2;
+  } catch (const gu::ContentFault& e) {
+    std::fprintf(stderr, "%s: content fault in scene %s: %s\n", o.script.c_str(),
+                 session.engine().sceneName().c_str(), e.what());
+    return 2;
   }
   return 0;
 }

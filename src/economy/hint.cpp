@@ -4,6 +4,7 @@
 
 #include "economy/money_get.h"
 #include "platform/core/engine.h"
+#include "state/coins.h"
 #include "state/inisial.h"
 #include "state/input_lock.h"
 #include "state/objects.h"
@@ -30,12 +31,12 @@ void Hint_Open::fields(Fields& f) {
 
 void Hint_Open::setUp() {
   // Found while still shown (a lookup sees only shown objects), then hidden.
-  hint_popup = engine().find("Hint_Popup");
+  hint_popup = find("Hint_Popup");
   hide(hint_popup);
-  hint_text = engine().find("Hint_Text");
+  hint_text = find("Hint_Text");
   img_hint_text = imageOf(hint_text);
   hide(hint_text);
-  money_popup = engine().find("CoinGet_Popup");
+  money_popup = find("CoinGet_Popup");
   img_money_text = imageOf(money_popup);
   hide(money_popup);
 
@@ -114,7 +115,7 @@ void Hint_Open::payEarnedCoins(float dt) {
   second += dt;
   if (second < kRewardDisplayDelay) return;
   get_sound.play();
-  Inisial::all_money += kCoinVideoReward;
+  Inisial::all_money = creditCoins(Inisial::all_money, kCoinVideoReward);
   engine().store().set(saved::kMoney, Inisial::all_money);
   if (img_money_text) img_money_text->setSprite(money_get);
   openBlockingPopup(money_popup);
@@ -130,11 +131,20 @@ void Hint_Open::showRefusal() {
 }
 
 void Hint_Close::ClosePopup() {
-  hint_popup = engine().find("Hint_Popup");
+  hint_popup = find("Hint_Popup");
   hide(hint_popup);
-  hint_text = engine().find("Hint_Text");
+  hint_text = find("Hint_Text");
   hide(hint_text);
   Inisial::close_delay = 1;
+}
+
+void Hint_Open::lookups(Lookups& l) {
+  for (const char* name : {"Hint_Popup", "Hint_Text", "CoinGet_Popup"}) l.object(name);
+}
+
+void Hint_Close::lookups(Lookups& l) {
+  l.object("Hint_Popup");
+  l.object("Hint_Text");
 }
 
 }  // namespace gu

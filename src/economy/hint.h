@@ -36,6 +36,7 @@ class Hint_Open : public Component {
   RewardedVideo* rewardVideo = nullptr;
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void handlers(Handlers& h) override { h("Open_HintPopup", &Hint_Open::Open_HintPopup); }
   void setUp() override;
   void frame() override;
@@ -55,6 +56,7 @@ class Hint_Open : public Component {
 // The hint popup's close button.
 class Hint_Close : public Component {
  public:
+  void lookups(Lookups& l) override;
   GameObject* hint_popup = nullptr;
   GameObject* hint_text = nullptr;
   void handlers(Handlers& h) override { h("ClosePopup", &Hint_Close::ClosePopup); }

@@ -22,6 +22,7 @@ class MoneyDisp : public Component {
   int now_money = 0;
 
   void fields(Fields& f) override { digits.fields(f); }
+  void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
   void func_MoneyDisp();

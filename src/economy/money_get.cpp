@@ -1,6 +1,7 @@
 #include "economy/money_get.h"
 
 #include "platform/core/engine.h"
+#include "state/coins.h"
 #include "state/inisial.h"
 #include "state/input_lock.h"
 #include "state/objects.h"
@@ -55,7 +56,7 @@ void MoneyGet_Open::Open_MoneyPopup() {
 
 void MoneyGet_Open::OnVideoClosed() {
   // Saved by the next save point, not here.
-  Inisial::all_money += kCoinVideoReward;
+  Inisial::all_money = creditCoins(Inisial::all_money, kCoinVideoReward);
   if (img_money_text) img_money_text->setSprite(money_get);
   openBlockingPopup(money_popup);
   get_disp = 0;
@@ -70,7 +71,7 @@ void MoneyGet_Open::Show() {
 }
 
 void MoneyGet_Close::ClosePopup() {
-  money_popup = engine().find("CoinGet_Popup");
+  money_popup = find("CoinGet_Popup");
   hide(money_popup);
   Inisial::close_delay = 1;
 }

@@ -48,6 +48,7 @@ class MoneyGet_Close : public Component {
  public:
   GameObject* money_popup = nullptr;
   void handlers(Handlers& h) override { h("ClosePopup", &MoneyGet_Close::ClosePopup); }
+  void lookups(Lookups& l) override { l.object("CoinGet_Popup"); }
   void ClosePopup();
 };
 

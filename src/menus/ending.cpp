@@ -20,7 +20,7 @@ void Zoom_Controll::fields(Fields& f) {
 }
 
 void Zoom_Controll::setUp() {
-  menu_btn = engine().find("Menu_Btn");
+  menu_btn = find("Menu_Btn");
   for (GameObject* caption : disp) hide(caption);
   for (GameObject* picture : {toilet, face, seccess, bba, end, menu_btn}) hide(picture);
   floor_anim = floor ? floor->animator() : nullptr;
@@ -65,6 +65,11 @@ void Zoom_Controll::runStep(int step) {
     default:
       break;
   }
+}
+
+void Zoom_Controll::lookups(Lookups& l) {
+  l.object("Menu_Btn");
+  l.parameter(floor, "down_flg");
 }
 
 }  // namespace gu

@@ -33,6 +33,7 @@ class Zoom_Controll : public Component {
   AudioSource toilet_snd;
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
 

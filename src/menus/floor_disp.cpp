@@ -12,8 +12,8 @@ void drawFloor(int floor, Sprite* tens, Sprite* ones, const DigitSprites& digits
 }
 
 void Floor_Disp::setUp() {
-  obj_floor10 = engine().find("floor_no10");
-  obj_floor1 = engine().find("floor_no1");
+  obj_floor10 = find("floor_no10");
+  obj_floor1 = find("floor_no1");
   img_floor10 = imageOf(obj_floor10);
   img_floor1 = imageOf(obj_floor1);
   engine().log().write(std::to_string(Inisial::stage));
@@ -26,8 +26,8 @@ void Floor_Disp::func_FloorDisp() {
 
 void Elevator_Up::setUp() {
   stage = Inisial::stage;
-  obj_floor10 = engine().find("floor_no10");
-  obj_floor1 = engine().find("floor_no1");
+  obj_floor10 = find("floor_no10");
+  obj_floor1 = find("floor_no1");
   img_floor10 = imageOf(obj_floor10);
   img_floor1 = imageOf(obj_floor1);
 }
@@ -43,6 +43,21 @@ void Elevator_Up::frame() {
 
 void Elevator_Up::func_FloorDisp() {
   drawFloor(stage, img_floor10, img_floor1, digits);
+}
+
+namespace {
+void declareFloorDigits(Lookups& l) {
+  l.object("floor_no10");
+  l.object("floor_no1");
+}
+}  // namespace
+
+void Floor_Disp::lookups(Lookups& l) {
+  declareFloorDigits(l);
+}
+
+void Elevator_Up::lookups(Lookups& l) {
+  declareFloorDigits(l);
 }
 
 }  // namespace gu

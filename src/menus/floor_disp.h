@@ -20,6 +20,7 @@ class Floor_Disp : public Component {
   Sprite* img_floor1 = nullptr;
 
   void fields(Fields& f) override { digits.fields(f); }
+  void lookups(Lookups& l) override;
   void setUp() override;
   void func_FloorDisp();
 };
@@ -35,6 +36,7 @@ class Elevator_Up : public Component {
   int stage = 0;  // the floor shown: its own copy, counted past the top floor
 
   void fields(Fields& f) override { digits.fields(f); }
+  void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
   void func_FloorDisp();

@@ -9,8 +9,8 @@
 namespace gu {
 
 void Help_btn::setUp() {
-  help_disp = engine().find("help_disp");
-  help_btn = engine().find("close_btn");
+  help_disp = find("help_disp");
+  help_btn = find("close_btn");
   hide(help_disp);
   hide(help_btn);
 }
@@ -23,8 +23,8 @@ void Help_btn::Start_Touch() {
 }
 
 void Close_Btn::setUp() {
-  help_disp = engine().find("help_disp");
-  help_btn = engine().find("close_btn");
+  help_disp = find("help_disp");
+  help_btn = find("close_btn");
 }
 
 void Close_Btn::Start_Touch() {
@@ -42,9 +42,9 @@ void help_disp::fields(Fields& f) {
 }
 
 void help_disp::setUp() {
-  help_obj = engine().find("help_disp");
+  help_obj = find("help_disp");
   img_help = imageOf(help_obj);
-  help_btn = engine().find("close_btn");
+  help_btn = find("close_btn");
 }
 
 void help_disp::frame() {
@@ -102,6 +102,26 @@ void Help_Words::frame() {
   const Sprite* picture = object().sprite();
   for (size_t i = 0; i < pages.size(); ++i)
     if (words[i]) words[i]->setShown(picture && picture->image == pages[i]);
+}
+
+namespace {
+// The help page and its close button, which the help scripts find by name.
+void declareHelpObjects(Lookups& l) {
+  l.object("help_disp");
+  l.object("close_btn");
+}
+}  // namespace
+
+void Help_btn::lookups(Lookups& l) {
+  declareHelpObjects(l);
+}
+
+void Close_Btn::lookups(Lookups& l) {
+  declareHelpObjects(l);
+}
+
+void help_disp::lookups(Lookups& l) {
+  declareHelpObjects(l);
 }
 
 }  // namespace gu

@@ -28,6 +28,7 @@ class Help_btn : public Component {
   AudioSource start_sound;
 
   void fields(Fields& f) override { f("start_sound", start_sound); }
+  void lookups(Lookups& l) override;
   void handlers(Handlers& h) override { h("Start_Touch", &Help_btn::Start_Touch); }
   void setUp() override;
   void Start_Touch();
@@ -40,6 +41,7 @@ class Close_Btn : public Component {
   AudioSource start_sound;
 
   void fields(Fields& f) override { f("start_sound", start_sound); }
+  void lookups(Lookups& l) override;
   void handlers(Handlers& h) override { h("Start_Touch", &Close_Btn::Start_Touch); }
   void setUp() override;
   void Start_Touch();
@@ -55,6 +57,7 @@ class help_disp : public Component {
   int disp_flg = 1;
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
 

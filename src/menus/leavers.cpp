@@ -51,7 +51,7 @@ void MenuOver_Btn::RequestInterstitial() {
 }
 
 void MenuOver_Btn::setUp() {
-  background = engine().find("BackGround");
+  background = find("BackGround");
   img_background = background ? background->sprite() : nullptr;
   engine().store().set(saved::kMoney, Inisial::all_money);
   engine().secondAds().loadInterstitial(engine().settings().string("ads_second_gameover_key"),
@@ -92,6 +92,10 @@ void MenuOver_Btn::Menu_Touch() {
   Inisial::stageStateReset();
   Inisial::video_disp = 1;
   changeSceneWithCleanUp(engine(), "title");
+}
+
+void MenuOver_Btn::lookups(Lookups& l) {
+  l.object("BackGround");
 }
 
 }  // namespace gu

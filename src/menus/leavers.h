@@ -57,6 +57,7 @@ class MenuOver_Btn : public Component {
   int retry_cnt = 0;
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void handlers(Handlers& h) override { h("Menu_Touch", &MenuOver_Btn::Menu_Touch); }
   void sceneStart() override;
   void setUp() override;

@@ -42,7 +42,7 @@ void Menu_Return::fields(Fields& f) {
 
 void Menu_Return::setUp() {
   for (int i = 0; i < kFloors; ++i) {
-    obj_floor[size_t(i)] = engine().find("floor" + twoDigits(i + 1));
+    obj_floor[size_t(i)] = find("floor" + twoDigits(i + 1));
     img_floor[size_t(i)] = imageOf(obj_floor[size_t(i)]);
   }
   for (int i = 0; i < kFloors; ++i)
@@ -68,7 +68,7 @@ void Select_Floor::handlers(Handlers& h) {
 }
 
 void Select_Floor::setUp() {
-  bba_obj = engine().find("bba");
+  bba_obj = find("bba");
   img_bba = imageOf(bba_obj);
 }
 
@@ -94,6 +94,14 @@ void Select_Floor::selectFloor(int floor) {
   Inisial::stage = floor;
   Inisial::video02_disp = 1;
   changeSceneWithCleanUp(engine(), stageSceneName(floor));
+}
+
+void Menu_Return::lookups(Lookups& l) {
+  for (int i = 0; i < kFloors; ++i) l.object("floor" + twoDigits(i + 1));
+}
+
+void Select_Floor::lookups(Lookups& l) {
+  l.object("bba");
 }
 
 }  // namespace gu

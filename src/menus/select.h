@@ -38,6 +38,7 @@ class Menu_Return : public Component {
   std::array<SpriteRef, kFloors> floor_sel;
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void handlers(Handlers& h) override { h("Menu_Touch", &Menu_Return::Menu_Touch); }
   void setUp() override;
   void Menu_Touch();
@@ -55,6 +56,7 @@ class Select_Floor : public Component {
   AudioSource ng_sound;
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void handlers(Handlers& h) override;
   void setUp() override;
   void frame() override;

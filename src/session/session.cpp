@@ -33,7 +33,7 @@ Session::Session(const Options& options) {
   else
     store_ = std::make_unique<FileStore>(options.storeDir, log_);
   game::programStart();
-  engine_ = game::makeEngine({options.assetsDir, store_.get(), &log_});
+  engine_ = game::makeEngine({options.assetsDir, store_.get(), &log_, options.strictContent});
   if (OfflineAds* ads = offlineAds(*engine_); ads && !options.advertsFromSettings)
     ads->setFill(false, false);
 }

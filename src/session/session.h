@@ -37,6 +37,9 @@ class Session {
     // Off: no advert ever loads until a script says `ads fill yes`, so runs and tests do not
     // depend on the settings. On (a player's run): the offline adverts fill as the settings say.
     bool advertsFromSettings = false;
+    // On: a content fault found while playing (a misspelt animator flag) throws ContentFault;
+    // off (a player's game): it is logged once and play goes on.
+    bool strictContent = true;
   };
   explicit Session(const Options& options);
   Session() : Session(Options{}) {}

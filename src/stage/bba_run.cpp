@@ -4,8 +4,8 @@
 
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
-#include "stages/stage01/stage01.h"
 #include "state/inisial.h"
+#include "state/slots.h"
 
 namespace gu {
 
@@ -63,43 +63,55 @@ void run(GameObject* bba, bool poseTable) {
 
 }  // namespace approach
 
-void Bba_Run::fields(Fields& f) {
+void BbaRun::fields(Fields& f) {
   f("bba", bba);
   f("bgm_sound", bgm_sound);
   f("manuke_sound", manuke_sound);
 }
 
-void Bba_Run::setUp() {
+void BbaRun::lookups(Lookups& l) {
+  if (const StageGoods* goods = requireGoods(*this, l))
+    for (const Good& g : goods->goods)
+      if (g.kind() == Good::Role::Wrong) l.parameter(bba, g.flag());
+}
+
+void BbaRun::sceneStart() {
+  goods_ = StageGoods::of(object().scene());
+}
+
+void BbaRun::setUp() {
   bba_anim = bba ? bba->animator() : nullptr;
   bgm_sound.play();
 }
 
-void Bba_Run::frame() {
-  approach::run(bba, poseTable());
+void BbaRun::frame() {
+  approach::run(bba, style_.poseTable);
   reaction();
 }
 
-const StageItems& Bba_Run::items() const {
-  return stage01::kItems;
-}
-
-void Bba_Run::reaction() {
-  int slot = 0;
-  for (int s = 1; s <= 3 && !slot; ++s)
-    if (slotInterval(s) == 1) slot = s;
+void BbaRun::reaction() {
+  int slot = runningSlot();
   if (!slot) return;
   second += engine().frameTime();
   if (second < kReactionDelay) return;
-  const std::string& item = slotItem(slot);
-  if (item == items().goal) {
-    Inisial::game_goal = 1;
-    manuke_sound.play();
-    bgm_sound.stop();
-  } else if (items().isOther(item)) {
-    if (bba_anim) bba_anim->setBool(reactionFlag(item), false);
-  }
+  endReaction(slot, slotItem(slot));
   slotInterval(slot) = 0;
   second = 0;
+}
+
+void BbaRun::endReaction(int, const std::string& item) {
+  const Good* good = goods_ ? goods_->find(item) : nullptr;
+  if (!good) return;
+  if (good->kind() == Good::Role::Goal)
+    meetGoal();
+  else if (good->kind() == Good::Role::Wrong && bba_anim)
+    bba_anim->setBool(good->flag(), false);
+}
+
+void BbaRun::meetGoal() {
+  Inisial::game_goal = 1;
+  manuke_sound.play();
+  bgm_sound.stop();
 }
 
 }  // namespace gu

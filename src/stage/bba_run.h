@@ -6,7 +6,7 @@
 #include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
-#include "stage/put_item.h"
+#include "stage/stage_goods.h"
 
 namespace gu {
 
@@ -27,23 +27,41 @@ void run(GameObject* bba, bool poseTable);
 
 }  // namespace approach
 
-class Bba_Run : public Component {
+// One old woman's approach and her reactions to the stage's goods (StageGoods). One class
+// serves Bba_Run, Bba02_Run, ...: the approach variant is its Style.
+class BbaRun : public Component {
  public:
+  struct Style {
+    bool poseTable = false;  // fixed poses per window instead of a small step every frame
+  };
+
   GameObject* bba = nullptr;
   Animator* bba_anim = nullptr;
   float second = 0;
   AudioSource bgm_sound;
   AudioSource manuke_sound;
 
+  BbaRun() = default;
+  explicit BbaRun(Style style) : style_(style) {}
+
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
+  void sceneStart() override;
   void setUp() override;
   void frame() override;
 
  protected:
-  virtual bool poseTable() const { return false; }
-  virtual const StageItems& items() const;
+  const StageGoods* goods() const { return goods_; }
   // The reaction of the first slot whose interval is running.
   void reaction();
+  // 1.5 s after the use of `item` from `slot`: the goal, or the end of her reaction.
+  virtual void endReaction(int slot, const std::string& item);
+  // The goal: won, the goal sound, the music stops.
+  void meetGoal();
+
+ private:
+  Style style_;
+  const StageGoods* goods_ = nullptr;
 };
 
 }  // namespace gu

@@ -1,9 +1,11 @@
 #include "stage/door_controll.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
+#include "state/coins.h"
 #include "state/inisial.h"
 #include "state/objects.h"
 
@@ -15,14 +17,33 @@ void Door_Controll::fields(Fields& f) {
   f("close_sound", close_sound);
 }
 
+namespace {
+const char* const kSceneStartNames[] = {"menu_btn", "next_btn", "item_back",  "item01",
+                                        "item02",   "item03",   "Turn_Button"};
+const char* const kSetUpNames[] = {"door_left", "door_right",  "clear",
+                                   "get_coin",  "getcoin1000", "getcoin100",
+                                   "getcoin10", "getcoin1",    "Controller"};
+constexpr float kClearDelay = 1.0f;   // seconds from the goal to the clear screen
+constexpr float kEndingDelay = 2.0f;  // seconds from then to the ending, after stage 20
+constexpr int kLastStage = 20;
+constexpr int kCoinsPerSecond = 100;
+}  // namespace
+
+void Door_Controll::lookups(Lookups& l) {
+  for (const char* name : kSceneStartNames) l.object(name);
+  for (const char* name : kSetUpNames) l.object(name);
+  l.parameter("Controller", "close_flg");
+}
+
 void Door_Controll::sceneStart() {
   RequestInterstitial();
-  menu_btn = engine().find("menu_btn");
-  next_btn = engine().find("next_btn");
-  item_back = engine().find("item_back");
-  item01 = engine().find("item01");
-  item02 = engine().find("item02");
-  item03 = engine().find("item03");
+  menu_btn = find("menu_btn");
+  next_btn = find("next_btn");
+  item_back = find("item_back");
+  item01 = find("item01");
+  item02 = find("item02");
+  item03 = find("item03");
+  turn_button = find("Turn_Button");
 }
 
 void Door_Controll::RequestInterstitial() {
@@ -32,19 +53,19 @@ void Door_Controll::RequestInterstitial() {
 }
 
 void Door_Controll::setUp() {
-  left_door = engine().find("door_left");
-  right_door = engine().find("door_right");
-  obj_clear = engine().find("clear");
-  get_coin = engine().find("get_coin");
-  coin1000 = engine().find("getcoin1000");
-  coin100 = engine().find("getcoin100");
-  coin10 = engine().find("getcoin10");
-  coin1 = engine().find("getcoin1");
+  left_door = find("door_left");
+  right_door = find("door_right");
+  obj_clear = find("clear");
+  get_coin = find("get_coin");
+  coin1000 = find("getcoin1000");
+  coin100 = find("getcoin100");
+  coin10 = find("getcoin10");
+  coin1 = find("getcoin1");
   img_coin1000 = imageOf(coin1000);
   img_coin100 = imageOf(coin100);
   img_coin10 = imageOf(coin10);
   img_coin1 = imageOf(coin1);
-  Controller = engine().find("Controller");
+  Controller = find("Controller");
   Door_Anim = Controller ? Controller->animator() : nullptr;
   for (GameObject* o : {get_coin, coin1000, coin100, coin10, coin1, menu_btn, next_btn, item_back,
                         item01, item02, item03, obj_clear})
@@ -62,11 +83,12 @@ void Door_Controll::frame() {
     if (door_close != 1) {
       close_sound.play();
       if (Door_Anim) Door_Anim->setBool("close_flg", true);
-      for (GameObject* o : {item_back, item01, item02, item03}) hide(o);
+      for (GameObject* o : {item_back, item01, item02, item03, turn_button}) hide(o);
+      goal_second = Inisial::second;
       door_close = 1;
     }
-    if (second >= 1.0f) {
-      if (Inisial::stage >= 20)
+    if (second >= kClearDelay) {
+      if (Inisial::stage >= kLastStage)
         ending_disp = 1;
       else
         clear_disp = 1;
@@ -74,7 +96,7 @@ void Door_Controll::frame() {
   }
   if (ending_disp == 1) {
     end_second += dt;
-    if (end_second >= 2.0f) {
+    if (end_second >= kEndingDelay) {
       engine().loadScene("ending");
       engine().unloadScene("stage20");
     }
@@ -86,12 +108,11 @@ void Door_Controll::frame() {
 }
 
 void Door_Controll::clearOnce() {
-  if (Inisial::stage < 20) Inisial::stage += 1;
+  if (Inisial::stage < kLastStage) Inisial::stage += 1;
   if (Inisial::stage > Inisial::end_stage) Inisial::end_stage = Inisial::stage;
   stage_move = 1;
-  sum_coin = int(std::trunc(Inisial::second)) * 100;
-  Inisial::all_money += sum_coin;
-  if (Inisial::all_money > 99999) Inisial::all_money = 99999;
+  sum_coin = int(std::trunc(goal_second)) * kCoinsPerSecond;
+  Inisial::all_money = std::min(creditCoins(Inisial::all_money, sum_coin), kCoinCap);
   func_CoinDisp();
   Store& store = engine().store();
   store.set(saved::kStage, Inisial::stage);

@@ -1,7 +1,8 @@
 #pragma once
 // The stage clear: when the goal is met the doors close; one second later the clear screen
 // shows the coins won (the whole seconds left, times 100), the stage advances and progress is
-// saved — or, after stage 20, the ending follows two seconds later.
+// saved — or, after stage 20, the ending follows two seconds later. A decided stage shows
+// nothing of its controls over the closed doors.
 #include <memory>
 
 #include "platform/ads/ads.h"
@@ -49,8 +50,11 @@ class Door_Controll : public Component {
   float end_second = 0;
   AudioSource close_sound;
   std::unique_ptr<Interstitial> interstitial;
+  GameObject* turn_button = nullptr;  // hidden with the slots when the doors close
+  float goal_second = 0;  // the time left when the goal was met: the reward is fixed then
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void sceneStart() override;
   void setUp() override;
   void frame() override;

@@ -1,35 +1,29 @@
 #pragma once
 // The item shop. Tapping an on-sale object (recognised by its tag) buys it into the next free
-// item slot, hides it and its price label, takes the price and opens the purchase popup; without
+// item slot, hides it and its price tag, takes the price and opens the purchase popup; without
 // enough coins it opens the not-enough-coins popup and pauses the countdown. The shop is also
-// its stage's delayed-unlock poller. Shop is the mechanism; each stage's shop (getItem for
-// stage 1) gives its items and prices.
+// its stage's delayed-unlock poller. One class serves every stage's shop (getItem, getItem02,
+// ...): what is on sale is the scene's StageGoods; how a stage's shop differs is its Style.
 #include <string>
-#include <vector>
 
 #include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
+#include "stage/stage_goods.h"
+#include "state/input_lock.h"
 
 namespace gu {
 
-struct ShopItem {
-  std::string tag;
-  int price;
-};
-
-class Shop : public Component {
+class Shop : public Component, public UnlockPoller {
  public:
+  struct Style {
+    bool logPicks = false;  // write every picked tag, and "Error" when too poor, to the log
+  };
+
   GameObject* item01 = nullptr;
   GameObject* item02 = nullptr;
   GameObject* item03 = nullptr;
   GameObject* item_back = nullptr;
-  GameObject* get_item01 = nullptr;
-  GameObject* get_item02 = nullptr;
-  GameObject* get_item03 = nullptr;
-  GameObject* price01 = nullptr;
-  GameObject* price02 = nullptr;
-  GameObject* price03 = nullptr;
   GameObject* popup = nullptr;
   GameObject* pop_item = nullptr;
   GameObject* money_error = nullptr;
@@ -39,31 +33,36 @@ class Shop : public Component {
   Sprite* img_item02 = nullptr;
   Sprite* img_item03 = nullptr;
   Sprite* img_popitem = nullptr;
-  SpriteRef sp_item01, sp_item02, sp_item03;
   SpriteRef sp_popitem;
   std::string object_name;
   AudioSource get_sound;
   AudioSource error_snd;
 
+  Shop() = default;
+  explicit Shop(Style style) : style_(style) {}
+
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void sceneStart() override;
   void setUp() override;
   void frame() override;
 
  protected:
-  // The stage's items in list order (position 1 uses sp_item01, get_item01, price01, ...).
-  virtual const std::vector<ShopItem>& items() const = 0;
-  // getItem finds the slots when the scene starts; later shops do it at set-up.
-  virtual bool findSlotsAtSceneStart() const { return true; }
-  void findSlots();
-  void purchase();
-  // Puts the item of list position `index` (0-based) into the next slot.
-  void fillSlot(size_t index, const std::string& tag);
-};
+  const StageGoods* goods() const { return goods_; }
+  // The good tapped this frame that may be bought now, or null: the tap pick, then the
+  // stage's goods, then the input lock and the decided stage refuse.
+  const Good* pickedGood();
+  // Too poor for it: the not-enough-coins popup. Returns false then.
+  bool canAfford(const Good& good);
+  // Puts the good into the next free slot (slots 1..3).
+  void fillSlot(const Good& good);
+  // The purchase popup, with the input lock held (the countdown keeps running).
+  void openPurchasePopup();
 
-class getItem : public Shop {
- protected:
-  const std::vector<ShopItem>& items() const override;
+ private:
+  void purchase();
+  Style style_;
+  const StageGoods* goods_ = nullptr;
 };
 
 }  // namespace gu

@@ -6,15 +6,15 @@
 namespace gu {
 
 void Close_Popup::ClosePopup() {
-  popup = engine().find("Get_Popup");
+  popup = find("Get_Popup");
   if (popup) popup->hide();
-  pop_item = engine().find("Item");
+  pop_item = find("Item");
   if (pop_item) pop_item->hide();
   Inisial::close_delay = 1;
 }
 
 void Error_Close::setUp() {
-  error_popup = engine().find("Error_Popup");
+  error_popup = find("Error_Popup");
 }
 
 void Error_Close::ClosePopup() {

@@ -12,6 +12,10 @@ class Close_Popup : public Component {
   GameObject* popup = nullptr;
   GameObject* pop_item = nullptr;
   void handlers(Handlers& h) override { h("ClosePopup", &Close_Popup::ClosePopup); }
+  void lookups(Lookups& l) override {
+    l.object("Get_Popup");
+    l.object("Item");
+  }
   void ClosePopup();
 };
 
@@ -20,6 +24,7 @@ class Error_Close : public Component {
  public:
   GameObject* error_popup = nullptr;
   void handlers(Handlers& h) override { h("ClosePopup", &Error_Close::ClosePopup); }
+  void lookups(Lookups& l) override { l.object("Error_Popup"); }
   void setUp() override;
   void ClosePopup();
 };

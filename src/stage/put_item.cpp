@@ -1,37 +1,14 @@
 #include "stage/put_item.h"
 
-#include <algorithm>
-
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
-#include "stages/stage01/stage01.h"
+#include "stage/frame_names.h"
+#include "stage/scroll_side.h"
 #include "state/inisial.h"
 #include "state/input_lock.h"
+#include "state/slots.h"
 
 namespace gu {
-
-namespace {
-constexpr float kCameraRightEnd = 7.5f;
-const char* const kSlotNames[4] = {"", "item01", "item02", "item03"};
-}  // namespace
-
-bool StageItems::isOther(const std::string& item) const {
-  return std::find(others.begin(), others.end(), item) != others.end();
-}
-
-std::string& slotItem(int slot) {
-  return slot == 1 ? Inisial::item01 : slot == 2 ? Inisial::item02 : Inisial::item03;
-}
-
-int& slotInterval(int slot) {
-  return slot == 1   ? Inisial::item01_interval
-         : slot == 2 ? Inisial::item02_interval
-                     : Inisial::item03_interval;
-}
-
-std::string reactionFlag(const std::string& item) {
-  return item + "_flg";
-}
 
 void PutItem::fields(Fields& f) {
   f("bba", bba);
@@ -43,33 +20,47 @@ void PutItem::handlers(Handlers& h) {
   h("Touch_Item", &PutItem::Touch_Item);
 }
 
+void PutItem::lookups(Lookups& l) {
+  l.object(frame_names::slotName(slot_));
+  if (const StageGoods* goods = requireGoods(*this, l))
+    for (const Good& g : goods->goods)
+      if (g.kind() != Good::Role::None) l.parameter(bba, g.flag());
+}
+
+void PutItem::sceneStart() {
+  goods_ = StageGoods::of(object().scene());
+}
+
 void PutItem::setUp() {
   bba_anim = bba ? bba->animator() : nullptr;
   bbaanim_info = bba_anim;
-  item = engine().find(kSlotNames[slot_]);
+  item = find(frame_names::slotName(slot_));
 }
 
 void PutItem::Touch_Item() {
+  if (style_.logLock) engine().log().write(std::to_string(Inisial::popup_lock));
   GameObject* camera = mainCamera ? mainCamera : engine().mainCamera();
-  if (camera && camera->position().x > kCameraRightEnd) return;
-  if (useLocked()) return;
+  if (camera && camera->position().x > camera_track::kRightEnd) return;
+  if (useLocked() || stageDecided()) return;
   put_sound.play();
   use(slotItem(slot_));
 }
 
 void PutItem::use(const std::string& itemName) {
-  bool goal = itemName == items_.goal;
-  if (!goal && !items_.isOther(itemName)) return;
-  if (bba_anim) bba_anim->setBool(reactionFlag(itemName), true);
-  slotInterval(slot_) = 1;
-  if (goal) Inisial::time_stop = 1;
-  if (item) item->hideWithChildren();
-  if (!goal) Inisial::second -= items_.penalty;
+  const Good* good = goods_ ? goods_->find(itemName) : nullptr;
+  if (!good || good->kind() == Good::Role::None) return;
+  startReaction(good->flag());
+  if (good->kind() == Good::Role::Goal)
+    Inisial::time_stop = 1;
+  else
+    Inisial::second -= good->penalty;
 }
 
-Put_Item01::Put_Item01() : PutItem(1, stage01::kItems) {}
-Put_Item02::Put_Item02() : PutItem(2, stage01::kItems) {}
-Put_Item03::Put_Item03() : PutItem(3, stage01::kItems) {}
+void PutItem::startReaction(const std::string& flag, bool withInterval) {
+  if (bba_anim) bba_anim->setBool(flag, true);
+  if (withInterval) slotInterval(slot_) = 1;
+  if (item) item->hideWithChildren();
+}
 
 void DragItem::handlers(Handlers& h) {
   h("clickUI", &DragItem::clickUI);

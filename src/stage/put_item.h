@@ -1,35 +1,26 @@
 #pragma once
 // Using a bought item: the slot image is dragged and let go, and the slot's use runs. The goal
-// item starts its reaction and pauses the countdown; any other item of the stage starts its
-// reaction and costs time. Her approach script ends the reaction 1.5 s later. The three slots
-// share one mechanism (PutItem) and differ only in the slot they serve.
+// item starts its reaction and pauses the countdown; a wrong item starts its reaction and costs
+// time; what each item does is the scene's StageGoods. One class serves the three slots of
+// every stage (Put_Item01, Put02_Item03, ...): it differs only in the slot it serves and its
+// Style.
 #include <string>
-#include <vector>
 
 #include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
+#include "stage/stage_goods.h"
 
 namespace gu {
 
 class Animator;
 
-// What a stage's items do: the goal item, the other items, the time a wrong item costs.
-struct StageItems {
-  std::string goal;
-  std::vector<std::string> others;
-  float penalty = 5.0f;
-  bool isOther(const std::string& item) const;
-};
-
-// A slot's item string and interval flag, by slot number 1..3.
-std::string& slotItem(int slot);
-int& slotInterval(int slot);
-// The name of an item's reaction flag: "banana" -> "banana_flg".
-std::string reactionFlag(const std::string& item);
-
 class PutItem : public Component {
  public:
+  struct Style {
+    bool logLock = false;  // write the input lock's value to the log at every use (slot 1)
+  };
+
   GameObject* bba = nullptr;
   Animator* bba_anim = nullptr;
   const void* bbaanim_info = nullptr;  // the recorded animation state; nothing reads it
@@ -37,33 +28,29 @@ class PutItem : public Component {
   GameObject* item = nullptr;  // the slot image "item01".."item03"
   AudioSource put_sound;
 
+  explicit PutItem(int slot) : slot_(slot) {}
+  PutItem(int slot, Style style) : slot_(slot), style_(style) {}
+
   void fields(Fields& f) override;
   void handlers(Handlers& h) override;
+  void lookups(Lookups& l) override;
+  void sceneStart() override;
   void setUp() override;
   void Touch_Item();
 
  protected:
-  PutItem(int slot, const StageItems& items) : slot_(slot), items_(items) {}
   int slot() const { return slot_; }
-  // The use of this slot's item once the guard and lock have let it through.
+  const StageGoods* goods() const { return goods_; }
+  // The use of this slot's item once the guards and locks have let it through.
   virtual void use(const std::string& itemName);
+  // Her reaction: its animator flag on, the slot's reaction running (unless told otherwise),
+  // the slot image gone for good.
+  void startReaction(const std::string& flag, bool withInterval = true);
 
  private:
   int slot_;
-  const StageItems& items_;
-};
-
-class Put_Item01 : public PutItem {
- public:
-  Put_Item01();
-};
-class Put_Item02 : public PutItem {
- public:
-  Put_Item02();
-};
-class Put_Item03 : public PutItem {
- public:
-  Put_Item03();
+  Style style_;
+  const StageGoods* goods_ = nullptr;
 };
 
 // Moves a slot image with the pointer and puts it back home when let go. The slot images live
@@ -78,9 +65,5 @@ class DragItem : public Component {
   void dragIn();
   void dragOut();
 };
-
-class Drag_Item01 : public DragItem {};
-class Drag_Item02 : public DragItem {};
-class Drag_Item03 : public DragItem {};
 
 }  // namespace gu

@@ -2,29 +2,36 @@
 
 #include "platform/core/engine.h"
 #include "state/inisial.h"
+#include "state/statics.h"
 
 namespace gu {
 
 using namespace camera_track;
+
+int Scroll_Side::camera_pan = 0;
+static const bool kCameraPanListed =
+    Statics::add("Scroll_Side", "camera_pan", &Scroll_Side::camera_pan);
 
 GameObject* Scroll_Side::camera() {
   return mainCamera ? mainCamera : engine().mainCamera();
 }
 
 void Scroll_Side::setUp() {
-  obj_button = engine().find("Turn_Button");
+  camera_pan = 0;
+  obj_button = find("Turn_Button");
   img_turn = obj_button ? obj_button->sprite() : nullptr;
 }
 
 void Scroll_Side::OnRD() {
   if (Inisial::popup_lock == 1 || Inisial::game_over == 1 || Inisial::game_goal == 1) return;
   GameObject* cam = camera();
-  if (!cam) return;
+  if (!cam || camera_pan != 0) return;
   float x = cam->position().x;
   if (x <= kLeftEnd)
     direction = 1;
   else if (x >= kRightEnd)
     direction = 2;
+  camera_pan = direction;
 }
 
 void Scroll_Side::frame() {
@@ -36,6 +43,7 @@ void Scroll_Side::frame() {
       cam->setPosition({p.x - kStep, p.y, p.z});
     } else {
       direction = 0;
+      camera_pan = 0;
       if (img_turn) img_turn->setSprite(sp_right);
     }
   } else if (direction == 1) {
@@ -43,6 +51,7 @@ void Scroll_Side::frame() {
       cam->setPosition({p.x + kStep, p.y, p.z});
     } else {
       direction = 0;
+      camera_pan = 0;
       if (img_turn) img_turn->setSprite(sp_left);
     }
   }

@@ -14,6 +14,10 @@ inline constexpr float kStep = 0.15f;
 
 class Scroll_Side : public Component {
  public:
+  // Class-wide: the pan under way on the camera track (0 none, 1 right, 2 left), whichever
+  // script moves the camera. A pan that has started runs to its end; no other begins meanwhile.
+  static int camera_pan;
+
   GameObject* mainCamera = nullptr;
   int direction = 0;  // 0 standing, 1 moving right, 2 moving left
   GameObject* obj_button = nullptr;
@@ -26,6 +30,7 @@ class Scroll_Side : public Component {
     f("sp_right", sp_right);
   }
   void handlers(Handlers& h) override { h("OnRD", &Scroll_Side::OnRD); }
+  void lookups(Lookups& l) override { l.object("Turn_Button"); }
   void setUp() override;
   void frame() override;
   void OnRD();

@@ -7,10 +7,10 @@
 namespace gu {
 
 void TimeDisp::setUp() {
-  obj_cnt04 = engine().find("sec10");
-  obj_cnt03 = engine().find("sec01");
-  obj_cnt02 = engine().find("msec10");
-  obj_cnt01 = engine().find("msec100");
+  obj_cnt04 = find("sec10");
+  obj_cnt03 = find("sec01");
+  obj_cnt02 = find("msec10");
+  obj_cnt01 = find("msec100");
   img_cnt04 = imageOf(obj_cnt04);
   img_cnt03 = imageOf(obj_cnt03);
   img_cnt02 = imageOf(obj_cnt02);

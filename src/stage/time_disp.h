@@ -22,6 +22,9 @@ class TimeDisp : public Component {
   float second_disp = 0;
 
   void fields(Fields& f) override { digits.fields(f); }
+  void lookups(Lookups& l) override {
+    for (const char* name : {"sec10", "sec01", "msec10", "msec100"}) l.object(name);
+  }
   void setUp() override;
   void frame() override;
   void func_TimeDisp();

@@ -1,7 +1,12 @@
 #include "stages/stages.h"
 
+#include "stage/families.h"
+
 namespace gu {
 
+namespace stage04 {
+void registerComponents(ComponentRegistry& registry);
+}
 namespace stage05 {
 void registerComponents(ComponentRegistry& registry);
 }
@@ -27,7 +32,23 @@ namespace stage20 {
 void registerComponents(ComponentRegistry& registry);
 }
 
+namespace {
+
+// Stages whose shop, item uses and walker are the frame's shared scripts, named for the stage.
+// What each sells and what each item does is in its scene (StageGoods).
+const StageFamily kFamilies[] = {
+    {"getItem", {"Put_Item01", "Put_Item02", "Put_Item03"}, "Bba_Run"},
+    {"getItem02", {"Put02_Item01", "Put02_Item02", "Put02_Item03"}, "Bba02_Run", {true}},
+    {"getItem03", {"Put03_Item01", "Put03_Item02", "Put03_Item03"}, "Bba03_Run", {}, {true}},
+    // Stage 4's item uses and walker are its own policy (stage04/); its shop is the plain one.
+    {"getItem04", {nullptr, nullptr, nullptr}, nullptr},
+};
+
+}  // namespace
+
 void registerStageComponents(ComponentRegistry& r) {
+  for (const StageFamily& family : kFamilies) addFamily(r, family);
+  stage04::registerComponents(r);
   stage05::registerComponents(r);
   stage07::registerComponents(r);
   stage08::registerComponents(r);

@@ -29,6 +29,10 @@ bool useLocked() {
          Inisial::item02_interval == 1 || Inisial::item03_interval == 1;
 }
 
+bool stageDecided() {
+  return Inisial::game_goal == 1 || Inisial::game_over == 1;
+}
+
 void openBlockingPopup(GameObject* popup) {
   if (popup) popup->show();
   Inisial::popup_lock = 1;

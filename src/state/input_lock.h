@@ -5,6 +5,7 @@
 //  - delayedUnlockPoll: run at the start of the one polling script's frame step; 0.5 s after a
 //    popup was closed it frees the input lock and the countdown pause.
 //  - useLocked: an item use is refused while the input lock or any reaction interval is held.
+//  - stageDecided: the goal is met or the time is out.
 #include <optional>
 #include <string>
 
@@ -20,6 +21,17 @@ std::optional<std::string> tapPick(Engine& engine);
 void delayedUnlockPoll(float& second, float frameTime);
 
 bool useLocked();
+
+// The stage is decided once its goal is met or its time is out: from then on no shop sells, no
+// item is used and no stage device answers.
+bool stageDecided();
+
+// The script of a stage scene that runs the delayed unlock poll (its shop or its device). The
+// frame's own poller stands down in a scene that has one.
+class UnlockPoller {
+ public:
+  virtual ~UnlockPoller() = default;
+};
 
 // Opening a blocking popup: shown, input locked, countdown paused.
 void openBlockingPopup(GameObject* popup);

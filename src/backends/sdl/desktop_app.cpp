@@ -40,6 +40,7 @@ Prepared prepare(const AppOptions& o, const std::string& storeDir) {
   options.storeDir = storeDir;
   // A player's run: adverts fill as the settings say. Scripted and counted runs stay predictable.
   options.advertsFromSettings = o.script.empty() && o.frames == 0;
+  options.strictContent = false;  // a player's game logs a content fault and plays on
   p.session = std::make_unique<Session>(options);
   if (o.seed) p.session->engine().random().reseed(*o.seed);
   p.scene = !o.scene.empty()   ? o.scene

@@ -22,7 +22,7 @@ WebApp::~WebApp() = default;
 
 bool WebApp::start(const std::string& scene) {
   try {
-    session_ = std::make_unique<Session>(Session::Options{"/assets", "", true});
+    session_ = std::make_unique<Session>(Session::Options{"/assets", "", true, false});
     session_->log().setSink(page::log);
     Engine& engine = session_->engine();
     mirror_.load(session_->store(), session_->log());

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/assets/load_error.h"
+#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 
 namespace gu {
@@ -55,7 +56,8 @@ struct Reader {
       } else if (key == "sprite") {
         t.sprite = keys<std::string>(v, p, [&](const Json& s, const std::string& sp) {
           if (!s.is_string()) fail(sp, "expected a sprite path, got " + describeJson(s));
-          assets.requireFile(s.get<std::string>(), file, sp);
+          if (s.get<std::string>().rfind('@', 0) != 0)
+            assets.requireFile(s.get<std::string>(), file, sp);
           return s.get<std::string>();
         });
       } else if (key == "offset" || key == "scale") {
@@ -150,6 +152,9 @@ std::shared_ptr<const AnimController> loadAnimController(const AssetRoot& assets
     } else if (key == "states") {
       if (!v.is_object() || v.empty()) r.fail(p, "expected an object of states");
       for (auto& [name, s] : v.items()) c->states[name] = r.clip(s, pointerJoin(p, name));
+    } else if (key == "sprites") {
+      if (!v.is_string()) r.fail(p, "expected a sprite folder, got " + describeJson(v));
+      c->spriteSet = v.get<std::string>();
     } else if (key != "transitions") {
       r.fail(p, "unknown key \"" + key + "\"");
     }
@@ -195,9 +200,75 @@ std::shared_ptr<const AnimController> loadAnimController(const AssetRoot& assets
     }
   }
   for (auto& [name, clip] : c->states)
-    for (auto& t : clip.tracks)
+    for (auto& t : clip.tracks) {
       if (std::find(c->targets.begin(), c->targets.end(), t.target) == c->targets.end())
         c->targets.push_back(t.target);
+      for (auto& k : t.sprite)
+        if (k.value.rfind('@', 0) == 0) c->usesSpriteSet = true;
+    }
+  return c;
+}
+
+std::shared_ptr<const AnimController> specialiseController(const AnimController& base,
+                                                           const AnimVariant& variant,
+                                                           const AssetRoot& assets,
+                                                           const std::string& file,
+                                                           const std::string& place) {
+  auto c = std::make_shared<AnimController>(base);
+  c->usesSpriteSet = false;
+  auto fail = [&](const std::string& msg) { throw LoadError(file, place, msg); };
+  if (!variant.spriteSet.empty()) c->spriteSet = variant.spriteSet;
+  std::vector<AnimTransition> reactions;
+  for (const AnimVariant::Reaction& r : variant.reactions) {
+    if (!c->states.count(r.state))
+      fail("no look \"" + r.state + "\" in " + base.file + " for \"" + r.parameter + "\"");
+    std::string state = r.state;
+    if (!r.sprite.empty()) {
+      // Its own picture: a copy of the look under the flag's name.
+      state = r.parameter;
+      if (c->states.count(state)) fail("a state \"" + state + "\" exists already in " + base.file);
+      Clip clip = c->states.at(r.state);
+      for (ClipTrack& t : clip.tracks)
+        if (t.target.empty() && !t.sprite.empty()) t.sprite = {{0, r.sprite}};
+      c->states[state] = std::move(clip);
+    }
+    c->parameters[r.parameter] = false;
+    reactions.push_back({"any", state, {{r.parameter, true}}, false});
+    reactions.push_back({state, c->defaultState, {{r.parameter, false}}, false});
+  }
+  // The reactions come first, so a flag set true always shows its look.
+  c->transitions.insert(c->transitions.begin(), reactions.begin(), reactions.end());
+  // Only the looks this object can reach matter: a character's set need not draw them all.
+  std::vector<std::string> reach{c->defaultState};
+  for (size_t i = 0; i < reach.size(); ++i)
+    for (const AnimTransition& t : c->transitions)
+      if ((t.from == reach[i] || t.from == "any") &&
+          std::find(reach.begin(), reach.end(), t.to) == reach.end())
+        reach.push_back(t.to);
+  for (auto it = c->states.begin(); it != c->states.end();)
+    it = std::find(reach.begin(), reach.end(), it->first) == reach.end() ? c->states.erase(it)
+                                                                         : std::next(it);
+  c->transitions.erase(std::remove_if(c->transitions.begin(), c->transitions.end(),
+                                      [&](const AnimTransition& t) {
+                                        return !c->states.count(t.to) ||
+                                               (t.from != "any" && !c->states.count(t.from));
+                                      }),
+                       c->transitions.end());
+  c->targets.clear();
+  for (auto& [name, clip] : c->states)
+    for (const ClipTrack& t : clip.tracks)
+      if (std::find(c->targets.begin(), c->targets.end(), t.target) == c->targets.end())
+        c->targets.push_back(t.target);
+  for (auto& [name, clip] : c->states)
+    for (ClipTrack& t : clip.tracks)
+      for (Key<std::string>& k : t.sprite) {
+        if (k.value.rfind('@', 0) != 0) continue;
+        if (c->spriteSet.empty())
+          fail(base.file + " names \"" + k.value + "\" but no sprite set is given");
+        k.value = c->spriteSet + "/" + k.value.substr(1) + ".svg";
+        if (!assets.exists(k.value))
+          fail("the sprite set " + c->spriteSet + " has no picture " + k.value);
+      }
   return c;
 }
 
@@ -214,7 +285,12 @@ Animator::Animator(std::shared_ptr<const AnimController> controller, GameObject&
 
 void Animator::setBool(const std::string& name, bool value) {
   auto it = params_.find(name);
-  if (it != params_.end()) it->second = value;
+  if (it != params_.end()) {
+    it->second = value;
+  } else if (Engine* engine = owner_.scene().engine()) {
+    engine->contentFault("the animator of \"" + owner_.name() + "\" (" + controller_->file +
+                         ") has no parameter \"" + name + "\"");
+  }
 }
 
 bool Animator::getBool(const std::string& name) const {

@@ -46,6 +46,8 @@ struct AnimTransition {
 
 struct AnimController {
   std::string file;                        // shown name, for messages
+  std::string spriteSet;                   // folder of "@name" sprites (sprites/bba)
+  bool usesSpriteSet = false;              // some sprite key is "@name"
   std::map<std::string, bool> parameters;  // defaults
   std::map<std::string, Clip> states;
   std::string defaultState;
@@ -53,16 +55,42 @@ struct AnimController {
   std::vector<std::string> targets;  // every track target named by any state
 };
 
-// Reads a controller file; throws LoadError located by JSON pointer.
+// Reads a controller file; throws LoadError located by JSON pointer. Sprite keys written
+// "@walk1" name a picture of the character's sprite set, resolved per object (below).
 std::shared_ptr<const AnimController> loadAnimController(const AssetRoot& assets,
                                                          const std::string& rel);
+
+// How one object uses a shared controller: its character's sprite set, and its stage's
+// reaction flags, each mapped onto one of the controller's looks (optionally with its own
+// picture). A flag set true plays that look; set false, the character goes back to the default
+// state.
+struct AnimVariant {
+  struct Reaction {
+    std::string parameter;  // "rope_flg"
+    std::string state;      // a state of the controller: "trip"
+    std::string sprite;     // optional picture replacing the look's own
+  };
+  std::string spriteSet;  // empty: the controller's own
+  std::vector<Reaction> reactions;
+};
+
+// The controller as that object plays it; every resolved sprite must exist. Throws LoadError
+// naming `file` and `place` (where the object's animator is written).
+std::shared_ptr<const AnimController> specialiseController(const AnimController& base,
+                                                           const AnimVariant& variant,
+                                                           const AssetRoot& assets,
+                                                           const std::string& file,
+                                                           const std::string& place);
 
 class Animator {
  public:
   // Throws std::runtime_error naming the missing target when a track names no child.
   Animator(std::shared_ptr<const AnimController> controller, GameObject& owner);
 
+  // A name the controller does not have is a content fault, reported to the engine (tests make
+  // it an error; a player's game logs it once) and otherwise ignored.
   void setBool(const std::string& name, bool value);
+  bool hasParameter(const std::string& name) const { return params_.count(name) != 0; }
   bool getBool(const std::string& name) const;
   const std::map<std::string, bool>& parameters() const { return params_; }
 

@@ -34,10 +34,16 @@ struct PendingValue {
   Where where;
 };
 
+// Field values waiting to be bound: a component's, or one record's of a list field.
+struct PendingFields {
+  std::map<std::string, PendingValue> values;
+  Where where;
+  std::string owner;  // for messages: "getItem", "a record of goods"
+};
+
 struct PendingComponent {
   Component* component;
-  std::map<std::string, PendingValue> fields;
-  Where where;
+  PendingFields fields;
 };
 
 struct PendingBinding {
@@ -50,6 +56,7 @@ struct PendingBinding {
 struct PendingAnimator {
   GameObject* object;
   std::string path;
+  AnimVariant variant;
   Where where;
 };
 
@@ -113,6 +120,7 @@ class Builder {
   void prefab(const Json& j, const Where& w, GameObject* parent, std::vector<GameObject*>* created);
   void properties(GameObject& o, const Json& j, const Where& w, bool isOverride);
   void sprite(GameObject& o, const Json& j, const Where& w);
+  void animator(GameObject& o, const Json& j, const Where& w);
   void text(GameObject& o, const Json& j, const Where& w);
   void collider(GameObject& o, const Json& j, const Where& w);
   void button(GameObject& o, const Json& j, const Where& w);
@@ -121,6 +129,7 @@ class Builder {
   void components(GameObject& o, const Json& j, const Where& w);
   void bindFields(PendingComponent& p);
   void bindHandler(PendingBinding& b);
+  void checkLookups(PendingComponent& p);
 
   const AssetRoot& assets_;
   const ComponentRegistry& registry_;
@@ -226,9 +235,7 @@ void Builder::properties(GameObject& o, const Json& j, const Where& w, bool isOv
     } else if (key == "collider") {
       collider(o, v, kw);
     } else if (key == "animator") {
-      std::string rel = string(v, kw);
-      assets_.requireFile(rel, kw.file, kw.place);
-      animators_.push_back({&o, rel, kw});
+      animator(o, v, kw);
     } else if (key == "button") {
       button(o, v, kw);
     } else if (key == "events") {
@@ -281,6 +288,55 @@ void Builder::sprite(GameObject& o, const Json& j, const Where& w) {
       kw.fail("unknown sprite key \"" + key + "\"");
     }
   }
+}
+
+// "anims/x.json", or {"controller": "anims/bba.json", "sprites": "sprites/friend1",
+// "reactions": {"rope_flg": "trip", "banana_flg": {"state": "eat", "sprite": "..."}}}.
+void Builder::animator(GameObject& o, const Json& j, const Where& w) {
+  PendingAnimator a{&o, "", {}, w};
+  if (j.is_string()) {
+    a.path = j.get<std::string>();
+  } else if (j.is_object()) {
+    for (auto& [key, v] : j.items()) {
+      Where kw = w.at(key);
+      if (key == "controller") {
+        a.path = string(v, kw);
+      } else if (key == "sprites") {
+        a.variant.spriteSet = string(v, kw);
+      } else if (key == "reactions") {
+        if (!v.is_object()) kw.fail("expected an object of flag: look, got " + describeJson(v));
+        for (auto& [flag, look] : v.items()) {
+          Where fw = kw.at(flag);
+          AnimVariant::Reaction r{flag, "", ""};
+          if (look.is_string()) {
+            r.state = look.get<std::string>();
+          } else if (look.is_object() && look.contains("state")) {
+            for (auto& [lk, lv] : look.items()) {
+              if (lk == "state") {
+                r.state = string(lv, fw.at(lk));
+              } else if (lk == "sprite") {
+                r.sprite = string(lv, fw.at(lk));
+                assets_.requireFile(r.sprite, fw.file, fw.at(lk).place);
+              } else {
+                fw.at(lk).fail("unknown reaction key \"" + lk + "\" (state, sprite)");
+              }
+            }
+          } else {
+            fw.fail("expected a look's name or {\"state\": ..., \"sprite\": ...}, got " +
+                    describeJson(look));
+          }
+          a.variant.reactions.push_back(r);
+        }
+      } else {
+        kw.fail("unknown animator key \"" + key + "\" (controller, sprites, reactions)");
+      }
+    }
+    if (a.path.empty()) w.fail("an animator needs a \"controller\"");
+  } else {
+    w.fail("expected a controller path or {\"controller\": ...}, got " + describeJson(j));
+  }
+  assets_.requireFile(a.path, w.file, j.is_string() ? w.place : w.at("controller").place);
+  animators_.push_back(std::move(a));
 }
 
 void Builder::text(GameObject& o, const Json& j, const Where& w) {
@@ -402,20 +458,50 @@ void Builder::components(GameObject& o, const Json& j, const Where& w) {
       auto made = registry_.create(type);
       if (!made) cw.at("type").fail("unknown component type \"" + type + "\"");
       Component& comp = scene_.attach(o, std::move(made), type);
-      components_.push_back({&comp, {}, cw});
+      components_.push_back({&comp, {{}, cw, type}});
       pending = &components_.back();
     }
     for (auto& [key, v] : c.items())
-      if (key != "type") pending->fields[key] = {v, cw.at(key)};
+      if (key != "type") pending->fields.values[key] = {v, cw.at(key)};
+  }
+}
+
+// A sound field's value: "sounds/get.json", {"sound": ..., "loop": ..., "volume": ...}, or null.
+void readSound(const PendingValue& v, AudioSource& out, Scene& scene, const AssetRoot& assets) {
+  auto checkClip = [&](const std::string& rel, const Where& w) {
+    assets.requireFile(rel, w.file, w.place);
+    if (scene.engine()) scene.engine()->sounds().get(rel);  // a bad recipe fails here
+  };
+  if (v.value.is_null()) {
+    out.clip.clear();
+  } else if (v.value.is_string()) {
+    out.clip = v.value.get<std::string>();
+    checkClip(out.clip, v.where);
+  } else if (v.value.is_object()) {
+    for (auto& [key, x] : v.value.items()) {
+      Where kw = v.where.at(key);
+      if (key == "sound") {
+        out.clip = string(x, kw);
+        checkClip(out.clip, kw);
+      } else if (key == "loop") {
+        out.loop = boolean(x, kw);
+      } else if (key == "volume") {
+        out.volume = number(x, kw);
+        if (out.volume < 0 || out.volume > 1) kw.fail("a volume is between 0 and 1");
+      } else {
+        kw.fail("unknown sound key \"" + key + "\"");
+      }
+    }
+  } else {
+    v.where.fail("expected a sound path or {\"sound\": ..., \"loop\": ...}, got " +
+                 describeJson(v.value));
   }
 }
 
 class FieldBinder : public Fields {
  public:
-  FieldBinder(PendingComponent& p, Scene& scene, const AssetRoot& assets)
+  FieldBinder(PendingFields& p, Scene& scene, const AssetRoot& assets)
       : p_(p), scene_(scene), assets_(assets) {}
-
-  std::vector<std::string> used;
 
   void operator()(const char* name, int& value) override {
     if (const PendingValue* v = take(name)) {
@@ -449,7 +535,16 @@ class FieldBinder : public Fields {
     }
   }
   void operator()(const char* name, AudioSource& value) override {
-    if (const PendingValue* v = take(name)) sound(*v, value);
+    const PendingValue* v = take(name);
+    if (v && v->value.is_string() && v->value.get<std::string>().rfind('@', 0) == 0) {
+      std::string shared = v->value.get<std::string>().substr(1);
+      auto it = scene_.sharedSounds().find(shared);
+      if (it == scene_.sharedSounds().end())
+        v->where.fail("no sound \"" + shared + "\" in the scene's \"sounds\"");
+      value = it->second;  // the same source: one script starts it, another stops it
+      return;
+    }
+    if (v) readSound(*v, value, scene_, assets_);
     if (scene_.engine()) scene_.engine()->audio().bind(value);
   }
   void operator()(const char* name, Animator*& value) override {
@@ -466,12 +561,51 @@ class FieldBinder : public Fields {
       value = o ? o->sprite() : nullptr;
     }
   }
+  void operator()(const char* name, RecordList& list) override {
+    const PendingValue* v = take(name);
+    if (!v) return;
+    if (!v->value.is_array())
+      v->where.fail("expected a list of records, got " + describeJson(v->value));
+    list.resize(v->value.size());
+    for (size_t i = 0; i < v->value.size(); ++i) {
+      const Json& r = v->value[i];
+      Where rw = v->where.at(i);
+      if (!r.is_object()) rw.fail("expected a record object, got " + describeJson(r));
+      PendingFields record{{}, rw, std::string("a record of ") + name};
+      for (auto& [key, x] : r.items()) record.values[key] = {x, rw.at(key)};
+      FieldBinder inner(record, scene_, assets_);
+      list.fieldsOf(i, inner);
+      inner.refuseUnknown();
+    }
+  }
+  void choice(const char* name, std::string& value,
+              const std::vector<std::string>& allowed) override {
+    const PendingValue* v = take(name);
+    if (!v) return;
+    std::string s = string(v->value, v->where);
+    if (std::find(allowed.begin(), allowed.end(), s) == allowed.end()) {
+      std::string list;
+      for (auto& a : allowed) list += (list.empty() ? "\"" : ", \"") + a + "\"";
+      v->where.fail("expected one of " + list + ", got \"" + s + "\"");
+    }
+    value = s;
+  }
+  void required(const char* name) override {
+    if (!p_.values.count(name)) p_.where.fail(p_.owner + " needs \"" + name + "\"");
+  }
+
+  // Every value the scene gave must have been a field.
+  void refuseUnknown() const {
+    for (auto& [key, v] : p_.values)
+      if (std::find(used_.begin(), used_.end(), key) == used_.end())
+        v.where.fail("unknown field \"" + key + "\" of " + p_.owner);
+  }
 
  private:
   const PendingValue* take(const char* name) {
-    auto it = p_.fields.find(name);
-    if (it == p_.fields.end()) return nullptr;
-    used.push_back(name);
+    auto it = p_.values.find(name);
+    if (it == p_.values.end()) return nullptr;
+    used_.push_back(name);
     return &it->second;
   }
 
@@ -483,48 +617,62 @@ class FieldBinder : public Fields {
     return o;
   }
 
-  void sound(const PendingValue& v, AudioSource& out) {
-    auto checkClip = [&](const std::string& rel, const Where& w) {
-      assets_.requireFile(rel, w.file, w.place);
-      if (scene_.engine()) scene_.engine()->sounds().get(rel);  // a bad recipe fails here
-    };
-    if (v.value.is_null()) {
-      out.clip.clear();
-    } else if (v.value.is_string()) {
-      out.clip = v.value.get<std::string>();
-      checkClip(out.clip, v.where);
-    } else if (v.value.is_object()) {
-      for (auto& [key, x] : v.value.items()) {
-        Where kw = v.where.at(key);
-        if (key == "sound") {
-          out.clip = string(x, kw);
-          checkClip(out.clip, kw);
-        } else if (key == "loop") {
-          out.loop = boolean(x, kw);
-        } else if (key == "volume") {
-          out.volume = number(x, kw);
-          if (out.volume < 0 || out.volume > 1) kw.fail("a volume is between 0 and 1");
-        } else {
-          kw.fail("unknown sound key \"" + key + "\"");
-        }
-      }
-    } else {
-      v.where.fail("expected a sound path or {\"sound\": ..., \"loop\": ...}, got " +
-                   describeJson(v.value));
-    }
-  }
-
-  PendingComponent& p_;
+  PendingFields& p_;
   Scene& scene_;
   const AssetRoot& assets_;
+  std::vector<std::string> used_;
+};
+
+// Checks what a component says it looks up while running against the built scene.
+class LookupChecker : public Lookups {
+ public:
+  LookupChecker(Scene& scene, const PendingFields& p) : scene_(scene), p_(p) {}
+
+  std::vector<std::string> objects;  // the names declared, for Component::find
+
+  void object(const std::string& name) override {
+    if (!scene_.findAny(name))
+      p_.where.fail(p_.owner + " looks up \"" + name + "\", which is not in the scene");
+    objects.push_back(name);
+  }
+  void tag(const std::string& tag) override {
+    for (auto& o : scene_.objects())
+      if (o->tag() == tag) return;
+    p_.where.fail(p_.owner + " looks for the tag \"" + tag +
+                  "\", which no object in the scene has");
+  }
+  void parameter(const GameObject* holder, const std::string& name) override {
+    if (!holder)
+      p_.where.fail(p_.owner + " sets \"" + name + "\" on an animator, but its object is not set");
+    const Animator* a = holder->animator();
+    if (!a)
+      p_.where.fail(p_.owner + " sets \"" + name + "\" on \"" + holder->name() +
+                    "\", which has no animator");
+    if (!a->hasParameter(name))
+      p_.where.fail(p_.owner + " sets \"" + name + "\" on the animator of \"" + holder->name() +
+                    "\" (" + a->controller().file + "), which has no such parameter");
+  }
+  void parameter(const std::string& objectName, const std::string& name) override {
+    object(objectName);
+    parameter(scene_.findAny(objectName), name);
+  }
+  void fail(const std::string& message) override { p_.where.fail(p_.owner + ": " + message); }
+
+ private:
+  Scene& scene_;
+  const PendingFields& p_;
 };
 
 void Builder::bindFields(PendingComponent& p) {
-  FieldBinder binder(p, scene_, assets_);
+  FieldBinder binder(p.fields, scene_, assets_);
   p.component->fields(binder);
-  for (auto& [key, v] : p.fields)
-    if (std::find(binder.used.begin(), binder.used.end(), key) == binder.used.end())
-      v.where.fail("unknown field \"" + key + "\" of " + p.component->typeName());
+  binder.refuseUnknown();
+}
+
+void Builder::checkLookups(PendingComponent& p) {
+  LookupChecker checker(scene_, p.fields);
+  p.component->lookups(checker);
+  p.component->setDeclaredObjects(std::move(checker.objects));
 }
 
 void Builder::bindHandler(PendingBinding& b) {
@@ -553,7 +701,7 @@ void Builder::bindHandler(PendingBinding& b) {
 
 void Builder::finish() {
   for (auto& a : animators_) {
-    auto controller = library_.controller(a.path);
+    auto controller = library_.controller(a.path, a.variant, a.where.file, a.where.place);
     try {
       a.object->setAnimator(std::make_unique<Animator>(controller, *a.object));
     } catch (const std::runtime_error& e) {
@@ -563,6 +711,7 @@ void Builder::finish() {
   }
   for (auto& p : components_) bindFields(p);
   for (auto& b : bindings_) bindHandler(b);
+  for (auto& p : components_) checkLookups(p);
 }
 
 }  // namespace
@@ -585,6 +734,21 @@ std::shared_ptr<const AnimController> SceneLibrary::controller(const std::string
   return c;
 }
 
+std::shared_ptr<const AnimController> SceneLibrary::controller(const std::string& rel,
+                                                               const AnimVariant& variant,
+                                                               const std::string& file,
+                                                               const std::string& place) {
+  auto base = controller(rel);
+  if (variant.spriteSet.empty() && variant.reactions.empty() && !base->usesSpriteSet) return base;
+  std::string key = rel + "|" + variant.spriteSet;
+  for (auto& r : variant.reactions) key += "|" + r.parameter + "=" + r.state + ":" + r.sprite;
+  auto it = controllers_.find(key);
+  if (it != controllers_.end()) return it->second;
+  auto c = specialiseController(*base, variant, assets_, file, place);
+  controllers_[key] = c;
+  return c;
+}
+
 std::unique_ptr<Scene> SceneLibrary::build(const std::string& name, Engine* engine) {
   if (!AssetRoot::isSafe(name) || name.find('/') != std::string::npos)
     throw LoadError("assets/scenes", "", "\"" + name + "\" is not a scene name");
@@ -599,8 +763,17 @@ std::unique_ptr<Scene> SceneLibrary::buildFrom(const Json& j, const std::string&
   Where w{file, ""};
   if (!j.is_object()) w.fail("expected a scene object with an \"objects\" list");
   for (auto& [key, v] : j.items())
-    if (key != "objects") w.at(key).fail("unknown scene key \"" + key + "\"");
+    if (key != "objects" && key != "sounds") w.at(key).fail("unknown scene key \"" + key + "\"");
   if (!j.contains("objects")) w.fail("a scene needs an \"objects\" list");
+  if (j.contains("sounds")) {
+    const Json& sounds = j["sounds"];
+    if (!sounds.is_object()) w.at("sounds").fail("expected an object of name: sound");
+    for (auto& [key, v] : sounds.items()) {
+      AudioSource& source = scene->sharedSounds()[key];
+      readSound({v, w.at("sounds").at(key)}, source, *scene, assets_);
+      if (engine) engine->audio().bind(source);
+    }
+  }
   Builder builder(assets_, registry_, *this, *scene);
   builder.objects(j["objects"], w.at("objects"), nullptr, nullptr);
   builder.finish();

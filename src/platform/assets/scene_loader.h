@@ -27,6 +27,12 @@ class SceneLibrary {
                                    const std::string& name, Engine* engine);
 
   std::shared_ptr<const AnimController> controller(const std::string& rel);
+  // The controller as one object plays it (sprite set, reaction flags); `file` and `place`
+  // locate the object's animator in messages.
+  std::shared_ptr<const AnimController> controller(const std::string& rel,
+                                                   const AnimVariant& variant,
+                                                   const std::string& file,
+                                                   const std::string& place);
   void clear() { controllers_.clear(); }
 
  private:

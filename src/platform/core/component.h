@@ -8,8 +8,9 @@
 //   trigger*    a collider entering or staying in its object's trigger (or its object's
 //               collider entering or staying in another's trigger).
 // Scene-settable fields are declared once in fields(); public handlers for UI bindings in
-// handlers().
+// handlers(); the names it looks up while running in lookups().
 #include <string>
+#include <vector>
 
 #include "platform/core/game_object.h"
 
@@ -18,6 +19,7 @@ namespace gu {
 class Engine;
 class Fields;
 class Handlers;
+class Lookups;
 struct Collider;
 
 class Component {
@@ -26,6 +28,8 @@ class Component {
 
   virtual void fields(Fields&) {}
   virtual void handlers(Handlers&) {}
+  // Names it looks up while running (objects, tags, animator parameters), checked at load.
+  virtual void lookups(Lookups&) {}
 
   virtual void sceneStart() {}
   virtual void setUp() {}
@@ -41,12 +45,19 @@ class Component {
   Engine& engine() const { return *engine_; }
   const std::string& typeName() const { return typeName_; }
 
+  // The shown object of that name, as Engine::find, for a name the component declared in
+  // lookups(); an undeclared name is a content fault (an error in tests).
+  GameObject* find(const std::string& name) const;
+  // Set by the scene loader: the object names lookups() declared.
+  void setDeclaredObjects(std::vector<std::string> names) { declaredObjects_ = std::move(names); }
+
  private:
   friend class Scene;
   friend class SceneBuilder;
   GameObject* object_ = nullptr;
   Engine* engine_ = nullptr;
   std::string typeName_;
+  std::vector<std::string> declaredObjects_;
   bool awoken_ = false;
   bool started_ = false;
 };

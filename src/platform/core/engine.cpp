@@ -61,6 +61,14 @@ void Engine::collectGarbage() {
   ++garbageCollections_;
 }
 
+void Engine::contentFault(const std::string& message) {
+  if (services_.strictContent) throw ContentFault(message);
+  for (const std::string& seen : faultsLogged_)
+    if (seen == message) return;
+  faultsLogged_.push_back(message);
+  log().write("content fault: " + message);
+}
+
 void Engine::openUrl(const std::string& url) {
   urls_.push_back(url);
   if (urlOpener_) urlOpener_(url);
@@ -240,9 +248,10 @@ void Engine::routePointer() {
                     std::fabs(at.y - centre.y) <= half.y;
         if (over) call(ui->button()->click);
       }
-      if (press_.dragging && ui->events()) call(ui->events()->endDrag);
+      // Hidden since the press (used up, or the stage was won meanwhile): no end of drag either.
+      if (shown && press_.dragging && ui->events()) call(ui->events()->endDrag);
     }
-    if (press_.world)
+    if (press_.world && press_.world->shownInHierarchy())
       for (auto& comp : press_.world->components()) comp->pointerUp();
     press_ = Press{};
   }

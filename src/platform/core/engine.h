@@ -5,6 +5,7 @@
 // drawList().
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ struct EngineServices {
   Log* log = nullptr;
   Settings settings;
   Strings strings;
+  // Content faults found while playing (an animator parameter the controller lacks): strict
+  // runs (tests, scripted runs) throw ContentFault; a player's game logs each one once.
+  bool strictContent = true;
+};
+
+class ContentFault : public std::logic_error {
+ public:
+  using std::logic_error::logic_error;
 };
 
 class Engine {
@@ -82,6 +91,8 @@ class Engine {
   const Strings& strings() const { return services_.strings; }
   const AssetRoot& assets() const { return services_.assets; }
   void openUrl(const std::string& url);
+  // See EngineServices::strictContent.
+  void contentFault(const std::string& message);
   FirstAdClient& firstAds() { return *firstAds_; }
   SecondAdClient& secondAds() { return *secondAds_; }
   // The clients and what their adverts show over the game. With a screen, every frame starts
@@ -146,6 +157,7 @@ class Engine {
   };
   std::vector<DrawEntry> worldEntries_, uiEntries_;  // reused every frame
   std::vector<std::string> urls_;
+  std::vector<std::string> faultsLogged_;
   int assetReleases_ = 0;
   int garbageCollections_ = 0;
   std::function<void(const std::string&)> urlOpener_;

@@ -1,10 +1,12 @@
 #pragma once
 // A loaded scene: its objects in scene order (depth-first, parents before children), the
 // components in the same order, and the main camera.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio.h"
 #include "platform/core/game_object.h"
 
 namespace gu {
@@ -34,6 +36,10 @@ class Scene {
   // The first object of that name, shown or not (for references written in the scene).
   GameObject* findAny(const std::string& name) const;
 
+  // Sounds the scene names once ("sounds": {"bgm": ...}) for several scripts to share: every
+  // field set to "@bgm" drives this one source.
+  std::map<std::string, AudioSource>& sharedSounds() { return sharedSounds_; }
+
   GameObject* mainCamera() const { return mainCamera_; }
   void setMainCamera(GameObject* camera) { mainCamera_ = camera; }
 
@@ -50,6 +56,7 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
   GameObject* mainCamera_ = nullptr;
+  std::map<std::string, AudioSource> sharedSounds_;
 };
 
 }  // namespace gu

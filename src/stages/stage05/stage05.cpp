@@ -104,4 +104,9 @@ void Bba05_Run::frame() {
   if (area >= 0) hit_area = area;
 }
 
+void Renda::lookups(Lookups& l) {
+  l.tag("hall");
+  l.parameter(bba, "down_flg");
+}
+
 }  // namespace gu::stage05

@@ -40,6 +40,7 @@ class Renda : public Component {
   float second = 0;
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
   // Shows the taps still needed on the three digits.

@@ -165,4 +165,14 @@ void Bba07_Run::releaseLock() {
   }
 }
 
+void Answer07_Put::lookups(Lookups& l) {
+  for (const char* tag : {"answer01", "answer02", "answer03"}) l.tag(tag);
+  l.parameter(bba, "ok_flg");
+  l.parameter(bba, "ng_flg");
+}
+
+void Bba07_Run::lookups(Lookups& l) {
+  l.parameter(bba, "ok_flg");
+}
+
 }  // namespace gu::stage07

@@ -48,6 +48,7 @@ class Answer07_Put : public Component {
   AudioSource tarai_sound;
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
 
@@ -76,6 +77,7 @@ class Bba07_Run : public Component {
   AudioSource bgm_sound;
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
 

@@ -1,12 +1,14 @@
 #include "stages/stage10/stage10.h"
 
+#include <cmath>
+
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "stage/bba_run.h"
 #include "stage/scroll_side.h"
-#include "stages/stage10/scene_sound.h"
 #include "state/inisial.h"
+#include "state/input_lock.h"
 #include "state/objects.h"
 
 namespace gu {
@@ -20,6 +22,13 @@ void put10_Item::fields(Fields& f) {
   f("put_sound", put_sound);
   f("bgm_sound", bgm_sound);
   f("time_stop_snd", time_stop_snd);
+  f("error_snd", error_snd);
+}
+
+void put10_Item::lookups(Lookups& l) {
+  for (const char* name : {"item01", "Turn_Button", "item_back"}) l.object(name);
+  l.tag(kStopwatch);
+  l.parameter(bba, "bba_stop");
 }
 
 void put10_Item::handlers(Handlers& h) {
@@ -28,20 +37,32 @@ void put10_Item::handlers(Handlers& h) {
 
 void put10_Item::setUp() {
   bba_anim = bba ? bba->animator() : nullptr;
-  item01 = engine().find("item01");
-  turn_btn = engine().find("Turn_Button");
-  item_back = engine().find("item_back");
-  joinSceneSource(*this, bgm_sound);
-  joinSceneSource(*this, time_stop_snd);
+  item01 = find("item01");
+  turn_btn = find("Turn_Button");
+  item_back = find("item_back");
+}
+
+void put10_Item::frame() {
+  if (shake_ <= 0 || !item01) return;
+  shake_ -= engine().frameTime();
+  float dx = shake_ > 0 ? kShakeWidth * std::sin(shake_ * kShakeRate) : 0.0f;
+  item01->pose().offset = {dx, 0};
 }
 
 void put10_Item::Touch_Item() {
   // The stop hides the turn button for good, so it may only start while the camera stands at
   // the elevator end of its track: anywhere else the hand and she would stay out of view.
+  if (stageDecided()) return;
   GameObject* camera = mainCamera ? mainCamera : engine().mainCamera();
-  if (camera && camera->position().x > camera_track::kLeftEnd) return;
+  if (camera && camera->position().x > camera_track::kLeftEnd) {
+    if (Inisial::item01 == kStopwatch && Inisial::item01_interval != 1) {
+      shake_ = kShakeLength;
+      error_snd.play();
+    }
+    return;
+  }
   if (Inisial::popup_lock == 1) return;
-  if (Inisial::item01 != kShop[0].tag) return;
+  if (Inisial::item01 != kStopwatch) return;
   if (Inisial::item01_interval == 1) return;
   bgm_sound.stop();
   put_sound.play();
@@ -64,11 +85,14 @@ void Bba10_Run::fields(Fields& f) {
   f("shoutotsu_snd", shoutotsu_snd);
 }
 
+void Bba10_Run::lookups(Lookups& l) {
+  l.parameter(bba, "bba_attach");
+  l.parameter(bba, "bba_stop");
+}
+
 void Bba10_Run::setUp() {
   bba_anim = bba ? bba->animator() : nullptr;
   hide(magic_hand);
-  joinSceneSource(*this, bgm_sound);
-  joinSceneSource(*this, time_stop_snd);
   bgm_sound.play();  // the stage music starts with her walk, as on every floor
 }
 
@@ -108,6 +132,10 @@ void Bba10_Run::endStop() {
 
 void MagicHand_move::fields(Fields& f) {
   f("magic_hand", magic_hand);
+}
+
+void MagicHand_move::lookups(Lookups& l) {
+  l.tag("bba01");
 }
 
 void MagicHand_move::followPointer() {

@@ -9,13 +9,12 @@
 #include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
-#include "stage/get_item.h"
 
 namespace gu {
 
 namespace stage10 {
 
-inline const std::vector<ShopItem> kShop = {{"timewatch", 1000}};
+inline constexpr const char* kStopwatch = "timewatch";  // the good's tag (1000 coins)
 
 inline constexpr float kStopLength = 5.0f;   // seconds time stands still
 inline constexpr float kStopCost = 10.0f;    // seconds the stopwatch takes off the countdown
@@ -23,6 +22,9 @@ inline constexpr float kCrashWindow = 0.2f;  // the last seconds in which she ca
 inline constexpr float kAsideLeft = -2.0f;   // her x at or left of this is out of the way
 inline constexpr float kAsideRight = 1.0f;   // her x at or right of this is out of the way
 inline constexpr float kCrashGrowth = 1.3f;  // she bounces off the wall a little larger
+inline constexpr float kShakeLength = 0.4f;  // seconds a refused stopwatch shakes its slot
+inline constexpr float kShakeWidth = 10.0f;  // canvas pixels it shakes to either side
+inline constexpr float kShakeRate = 40.0f;   // radians a second
 
 // stage10_catch_flg values.
 inline constexpr int kNothingCaught = 0;
@@ -31,16 +33,10 @@ inline constexpr int kReleased = 2;  // the hand was let go over her
 
 }  // namespace stage10
 
-// The shop: the stopwatch alone, always into slot 1; also the stage's delayed-unlock poller.
-// It finds its slot when the scene starts, as the first floor's shop does: by its set-up the
-// stage clear has already hidden the slots, and a hidden object cannot be found by name.
-class getItem10 : public Shop {
- protected:
-  const std::vector<ShopItem>& items() const override { return stage10::kShop; }
-};
-
 // Using the stopwatch from slot 1: time stops, the music gives way to the time-stop hum, she
-// freezes, the hand comes out and the turn button goes away for the rest of the stage.
+// freezes, the hand comes out and the turn button goes away for the rest of the stage. From the
+// stall's view it is refused (the turn button would be gone with the camera there): the slot
+// shakes with the refusal sound, so the player turns back.
 class put10_Item : public Component {
  public:
   GameObject* bba = nullptr;
@@ -54,10 +50,17 @@ class put10_Item : public Component {
   AudioSource bgm_sound;
   AudioSource time_stop_snd;
 
+  AudioSource error_snd;  // a refused use: the slot shakes with this sound
+
   void fields(Fields& f) override;
   void handlers(Handlers& h) override;
+  void lookups(Lookups& l) override;
   void setUp() override;
+  void frame() override;
   void Touch_Item();
+
+ private:
+  float shake_ = 0;  // seconds of the refusal shake still to run
 };
 
 // Her approach (fixed poses per window; her x is never touched here), the crash that wins the
@@ -73,6 +76,7 @@ class Bba10_Run : public Component {
   AudioSource shoutotsu_snd;
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
 
@@ -89,6 +93,7 @@ class MagicHand_move : public Component {
   int mouse_touch = 0;  // 0 untouched, 1 pointer down on the hand, 2 released
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void pointerDown() override;
   void pointerDrag() override;
   void pointerUp() override;

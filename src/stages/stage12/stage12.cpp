@@ -109,4 +109,9 @@ void Bba12_Run01::frame() {
   }
 }
 
+void Koronda_Btn::lookups(Lookups& l) {
+  l.tag("koronda");
+  for (GameObject* woman : {bba, bba02, bba03}) l.parameter(woman, "stop_flg");
+}
+
 }  // namespace gu::stage12

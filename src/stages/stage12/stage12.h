@@ -37,6 +37,7 @@ class Koronda_Btn : public Component {
   AudioSource bgm_sound;
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
 
@@ -61,8 +62,7 @@ class Bba12_Run : public Component {
 // The first woman's script also declares the clear.
 class Bba12_Run01 : public Bba12_Run {
  public:
-  // Stopped at the clear. The stage's music plays from Koronda_Btn's source, which the hold has
-  // already paused by then, so the scene may leave this one silent.
+  // The stage's music, shared with Koronda_Btn: stopped at the clear.
   AudioSource bgm_sound;
 
   void fields(Fields& f) override;

@@ -79,7 +79,7 @@ class Bba13_Run : public Component {
 
 class Bba13_Run01 : public Bba13_Run {
  public:
-  AudioSource bgm_sound;  // the stage's music is Muki_Touch's; this one stays silent
+  AudioSource bgm_sound;  // the stage's music, shared with Muki_Touch
 
   void fields(Fields& f) override;
 };

@@ -5,7 +5,6 @@
 #include "platform/physics/collider.h"
 #include "stage/bba_run.h"
 #include "stage/scroll_side.h"
-#include "stages/stage10/scene_sound.h"
 #include "state/inisial.h"
 #include "state/input_lock.h"
 #include "state/objects.h"
@@ -34,29 +33,13 @@ float xOf(GameObject* o) {
 
 void getItem16::frame() {
   delayedUnlockPoll(second, engine().frameTime());
-  purchaseHeader();
-}
-
-void getItem16::purchaseHeader() {
-  auto tag = tapPick(engine());
-  if (!tag) return;
-  object_name = *tag;
-  const ShopItem& header = kShop[0];
-  if (object_name != header.tag) return;
-  if (Inisial::popup_lock == 1) return;
+  const Good* header = pickedGood();
+  if (!header) return;
   engine().log().write("タッチ");
-  if (Inisial::all_money < header.price) {
-    openBlockingPopup(money_error);
-    error_snd.play();
-    return;
-  }
-  if (Inisial::item_num == 0) fillSlot(0, object_name);
-  Inisial::all_money -= header.price;
-  show(pop_item);
-  show(popup);
-  popup_disp = 1;
-  Inisial::popup_lock = 1;
-  get_sound.play();
+  if (!canAfford(*header)) return;
+  if (Inisial::item_num == 0) fillSlot(*header);
+  Inisial::all_money -= header->price;
+  openPurchasePopup();
 }
 
 void Put16_Item01::fields(Fields& f) {
@@ -69,6 +52,12 @@ void Put16_Item01::fields(Fields& f) {
   f("put_sound", put_sound);
 }
 
+void Put16_Item01::lookups(Lookups& l) {
+  l.object("item01");
+  l.object("item_back");
+  l.tag(kHeader);
+}
+
 void Put16_Item01::handlers(Handlers& h) {
   h("Touch_Item", &Put16_Item01::Touch_Item);
 }
@@ -76,16 +65,16 @@ void Put16_Item01::handlers(Handlers& h) {
 void Put16_Item01::setUp() {
   bba_anim = bba ? bba->animator() : nullptr;
   bbaanim_info = bba_anim;
-  item01 = engine().find("item01");
+  item01 = find("item01");
 }
 
 void Put16_Item01::Touch_Item() {
   GameObject* camera = mainCamera ? mainCamera : engine().mainCamera();
   if (camera && camera->position().x > camera_track::kRightEnd) return;
-  if (Inisial::popup_lock == 1 || Inisial::item01_interval == 1) return;
+  if (Inisial::popup_lock == 1 || Inisial::item01_interval == 1 || stageDecided()) return;
   put_sound.play();
-  if (Inisial::item01 != kShop[0].tag) return;
-  item_back = engine().find("item_back");
+  if (Inisial::item01 != kHeader) return;
+  item_back = find("item_back");
   hide(item_back);
   for (GameObject* o : {header01, header02, header03, controller_bba}) show(o);
   Inisial::item01_interval = 1;
@@ -117,7 +106,6 @@ void Bba16_Run01::fields(Fields& f) {
 void Bba16_Run01::setUp() {
   Bba16_Run::setUp();
   for (GameObject* o : {header01, header02, header03, hall, controller_bba}) hide(o);
-  joinSceneSource(*this, bgm_sound);
   bgm_sound.play();  // the stage music starts with their walk, as on every floor
 }
 
@@ -129,11 +117,15 @@ void Hall_Down::fields(Fields& f) {
   f("bgm_sound", bgm_sound);
 }
 
+void Hall_Down::lookups(Lookups& l) {
+  for (GameObject* woman : {bba01, bba02, bba03}) l.parameter(woman, "down_flg");
+  for (const char* tag : {"bba01", "bba02", "bba03"}) l.tag(tag);
+}
+
 void Hall_Down::setUp() {
   bba01_anim = bba01 ? bba01->animator() : nullptr;
   bba02_anim = bba02 ? bba02->animator() : nullptr;
   bba03_anim = bba03 ? bba03->animator() : nullptr;
-  joinSceneSource(*this, bgm_sound);
 }
 
 void Hall_Down::triggerEnter(Collider& other) {
@@ -177,11 +169,16 @@ void Rebar_Touch::fields(Fields& f) {
   f("rebar_sound", rebar_sound);
 }
 
+void Rebar_Touch::lookups(Lookups& l) {
+  l.tag("rebar");
+}
+
 void Rebar_Touch::setUp() {
   img_rebar = imageOf(rebar);
 }
 
 void Rebar_Touch::frame() {
+  if (stageDecided()) return hide(rebar);
   auto tag = tapPick(engine());
   if (!tag) return;
   object_name = *tag;
@@ -213,6 +210,7 @@ void Left_btn::setUp() {
 }
 
 void Left_btn::pointerDown() {
+  if (stageDecided()) return;
   mouseon_flg = 1;
   Inisial::popup_lock = 1;
   if (img_left_btn) img_left_btn->setSprite(left_btn_on);
@@ -225,6 +223,7 @@ void Left_btn::pointerUp() {
 }
 
 void Left_btn::frame() {
+  if (stageDecided()) return hide(left_btn);
   if (mouseon_flg == 1 && xOf(bba01) >= kLeftBound) steer(bba01, bba02, bba03, -kSteerStep);
 }
 
@@ -240,13 +239,18 @@ void Right_Btn::fields(Fields& f) {
   f("sp_right", sp_right);
 }
 
+void Right_Btn::lookups(Lookups& l) {
+  l.object("Turn_Button");
+}
+
 void Right_Btn::setUp() {
   img_right_btn = imageOf(right_btn);
-  obj_button = engine().find("Turn_Button");
+  obj_button = find("Turn_Button");
   img_turn = imageOf(obj_button);
 }
 
 void Right_Btn::pointerDown() {
+  if (stageDecided()) return;
   mouseon_flg = 1;
   Inisial::popup_lock = 1;
   if (img_right_btn) img_right_btn->setSprite(right_btn_on);
@@ -259,12 +263,16 @@ void Right_Btn::pointerUp() {
 }
 
 void Right_Btn::frame() {
+  if (stageDecided()) return hide(right_btn);
   GameObject* camera = mainCamera ? mainCamera : engine().mainCamera();
   if (!camera) return;
   Vec3 cam = camera->position();
   if (mouseon_flg == 1 && xOf(bba01) <= kRightBound) {
     steer(bba01, bba02, bba03, kSteerStep);
-    if (xOf(bba01) >= kCameraFollowX) camera_flg = 1;
+    if (xOf(bba01) >= kCameraFollowX && camera_flg != 1 && Scroll_Side::camera_pan == 0) {
+      camera_flg = 1;
+      Scroll_Side::camera_pan = 1;
+    }
   }
   if (camera_flg != 1) return;
   if (cam.x <= camera_track::kRightEnd) {
@@ -272,6 +280,7 @@ void Right_Btn::frame() {
   } else {
     if (img_turn) img_turn->setSprite(sp_left);
     camera_flg = 0;
+    Scroll_Side::camera_pan = 0;
   }
 }
 

@@ -11,12 +11,13 @@
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
 #include "stage/get_item.h"
+#include "state/input_lock.h"
 
 namespace gu {
 
 namespace stage16 {
 
-inline const std::vector<ShopItem> kShop = {{"header", 2000}};
+inline constexpr const char* kHeader = "header";  // the good's tag (2000 coins)
 
 inline constexpr float kSteerStep = 0.1f;      // world units a held button moves them per frame
 inline constexpr float kLeftBound = -2.0f;     // the first old woman's x below which left stops
@@ -27,16 +28,9 @@ inline constexpr float kFallStep = 1.0f;       // world units a fallen old woman
 }  // namespace stage16
 
 // The shop: the header alone. A purchase with slot 1 already filled still takes the coins.
-// Like the stopwatch's shop it finds its slot when the scene starts.
 class getItem16 : public Shop {
  public:
   void frame() override;
-
- protected:
-  const std::vector<ShopItem>& items() const override { return stage16::kShop; }
-
- private:
-  void purchaseHeader();
 };
 
 // Using the header from slot 1: the receivers and the steering pad appear, once per stage.
@@ -56,6 +50,7 @@ class Put16_Item01 : public Component {
 
   void fields(Fields& f) override;
   void handlers(Handlers& h) override;
+  void lookups(Lookups& l) override;
   void setUp() override;
   void Touch_Item();
 };
@@ -105,12 +100,14 @@ class Hall_Down : public Component {
   AudioSource bgm_sound;
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
   void triggerEnter(Collider& other) override;
 };
 
-// The lever: each accepted tap opens or closes the trap door.
+// The lever: each accepted tap opens or closes the trap door; it goes away once the stage is
+// decided.
 class Rebar_Touch : public Component {
  public:
   GameObject* rebar = nullptr;
@@ -122,12 +119,13 @@ class Rebar_Touch : public Component {
   AudioSource rebar_sound;
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
 };
 
 // The steering buttons: held down, all three old women slide sideways together. A held button
-// takes the input lock and its release frees it.
+// takes the input lock and its release frees it. Once the stage is decided they go away.
 class Left_btn : public Component {
  public:
   GameObject* bba01 = nullptr;
@@ -146,7 +144,8 @@ class Left_btn : public Component {
   void pointerUp() override;
 };
 
-// Steering right also takes the camera along once the first old woman passes x = 6.0.
+// Steering right also takes the camera along once the first old woman passes x = 6.0, unless the
+// turn button's pan is under way: a pan that has started runs to its end, and the follow waits.
 class Right_Btn : public Component {
  public:
   GameObject* mainCamera = nullptr;
@@ -164,6 +163,7 @@ class Right_Btn : public Component {
   SpriteRef sp_left, sp_right;
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
   void pointerDown() override;

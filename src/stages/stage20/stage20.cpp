@@ -104,4 +104,8 @@ void Ufo_Run::frame() {
   if (ufo_bba) ufo_bba->setLocalScale({bba_scale, bba_scale, 0});
 }
 
+void Attach_Ufo::lookups(Lookups& l) {
+  l.tag("ufo");
+}
+
 }  // namespace gu

@@ -8,15 +8,11 @@
 #include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
-#include "stage/get_item.h"
 #include "state/digits.h"
 
 namespace gu {
 
 namespace stage20 {
-
-// The goods of the first floor, should the scene ever put any on sale.
-inline const std::vector<ShopItem> kShop = {{"banana", 100}, {"apple", 100}, {"onion", 100}};
 
 inline constexpr int kHitsNeeded = 5;
 inline constexpr float kSwatLength = 0.5f;  // seconds the swatter stays out after a press
@@ -28,11 +24,6 @@ inline constexpr float kSmallest = 0.1f;    // its scale lies between these
 inline constexpr float kLargest = 0.3f;
 
 }  // namespace stage20
-
-class getItem20 : public Shop {
- protected:
-  const std::vector<ShopItem>& items() const override { return stage20::kShop; }
-};
 
 // The swatter: every press brings it out where the pointer went down for 0.5 s; touching the
 // UFO counts a hit, and the last hit hides the UFO and meets the goal. The first press shows
@@ -63,6 +54,7 @@ class Attach_Ufo : public Component {
   AudioSource bgm_sound;
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
   void triggerEnter(Collider& other) override;

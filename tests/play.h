@@ -1,0 +1,64 @@
+#pragma once
+// Playing a stage as a player would, on the real scenes: buy by tapping a good, close the
+// purchase popup, drag a slot's image onto her.
+#include <memory>
+#include <string>
+
+#include "session/session.h"
+#include "state/inisial.h"
+
+namespace gu::test {
+
+class Player {
+ public:
+  // Starts the stage with this balance, as the stage select would.
+  Player(int stage, int money) {
+    session = std::make_unique<Session>(
+        Session::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+    Inisial::stage = stage;
+    Inisial::end_stage = stage;
+    Inisial::all_money = money;
+    session->scene(sceneName(stage));
+  }
+  static std::string sceneName(int stage) {
+    return std::string("stage") + (stage < 10 ? "0" : "") + std::to_string(stage);
+  }
+
+  Session& h() { return *session; }
+  bool shown(const std::string& name) { return session->engine().find(name) != nullptr; }
+  // Taps the good; true when its purchase popup opened.
+  bool buy(const std::string& tag) {
+    session->tap(Target::tag(tag));
+    return shown("Get_Popup");
+  }
+  // Buys and closes the popup, then waits out the input lock.
+  bool buyAndClose(const std::string& tag) {
+    bool bought = buy(tag);
+    if (bought) {
+      session->tap(Target::name("GetClose_Btn"));
+      session->wait(0.6);
+    }
+    return bought;
+  }
+  void closeError() {
+    session->tap(Target::name("ErrorClose_Btn"));
+    session->wait(0.6);
+  }
+  void use(int slot) {
+    session->drag(Target::name("item0" + std::to_string(slot)), Target::name("bba"));
+  }
+  bool flag(const std::string& name) {
+    return session->dump()["objects"]["bba"]["animator"].value(name, false);
+  }
+  std::string scene() { return session->engine().sceneName(); }
+
+  std::unique_ptr<Session> session;
+};
+
+inline int slotIntervalOf(int slot) {
+  return slot == 1   ? Inisial::item01_interval
+         : slot == 2 ? Inisial::item02_interval
+                     : Inisial::item03_interval;
+}
+
+}  // namespace gu::test
