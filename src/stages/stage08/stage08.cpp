@@ -3,6 +3,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "stage/bba_run.h"
+#include "stage/frame_names.h"
 #include "stage/scroll_side.h"
 #include "state/inisial.h"
 #include "state/input_lock.h"
@@ -31,11 +32,17 @@ void Touch08_Item::fields(Fields& f) {
   f("wara_sound", wara_sound);
 }
 
+void Touch08_Item::lookups(Lookups& l) {
+  for (const char* name : kPileNames) l.object(name);
+  for (const char* tag : kPileTags) l.tag(tag);
+  l.parameter(bba, kCharmed);
+}
+
 void Touch08_Item::setUp() {
   bba_anim = bba ? bba->animator() : nullptr;
-  wara = engine().find("wara");
-  wara02 = engine().find("wara_etc01");
-  wara03 = engine().find("wara_etc02");
+  wara = find(kPileNames[0]);
+  wara02 = find(kPileNames[1]);
+  wara03 = find(kPileNames[2]);
   img_wara = imageOf(wara);
   img_wara02 = imageOf(wara02);
   img_wara03 = imageOf(wara03);
@@ -73,7 +80,7 @@ void Touch08_Item::tapPile(GameObject* pile, Sprite* image, int& count, bool hid
 void Touch08_Item::duckOut() {
   show(kogamo);
   kamo_sound.play();
-  if (bba_anim) bba_anim->setBool("love_flg", true);
+  if (bba_anim) bba_anim->setBool(kCharmed, true);
   Inisial::item01_interval = 1;
   Inisial::popup_lock = 1;
   Inisial::time_stop = 1;
@@ -90,9 +97,14 @@ void Bba08_Run::fields(Fields& f) {
   f("sp_right", sp_right);
 }
 
+void Bba08_Run::lookups(Lookups& l) {
+  l.object(frame_names::kTurnButton);
+}
+
 void Bba08_Run::setUp() {
   bba_anim = bba ? bba->animator() : nullptr;
-  img_turn = imageOf(engine().find("Turn_Button"));
+  obj_button = find(frame_names::kTurnButton);
+  img_turn = imageOf(obj_button);
   bgm_sound.play();
 }
 

@@ -10,12 +10,18 @@
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
 #include "platform/render/sprite.h"
+#include "state/input_lock.h"
 
 namespace gu {
 
 class Animator;
 
 namespace stage08 {
+
+// The piles: the one with the duckling first, then the two decoys (names and tags).
+inline constexpr const char* kPileNames[3] = {"wara", "wara_etc01", "wara_etc02"};
+inline constexpr const char* kPileTags[3] = {"wara", "wara02", "wara03"};
+inline constexpr const char* kCharmed = "love_flg";
 
 inline constexpr int kTapsToClear = 3;         // a pile goes at its third tap
 inline constexpr float kDuckStep = 0.03f;      // world units the duck waddles left per frame
@@ -27,7 +33,7 @@ inline constexpr float kPanUntil = 3.0f;
 }  // namespace stage08
 
 // The three piles and the stage's delayed-unlock poll.
-class Touch08_Item : public Component {
+class Touch08_Item : public Component, public UnlockPoller {
  public:
   std::string object_name;
   GameObject* bba = nullptr;
@@ -48,6 +54,7 @@ class Touch08_Item : public Component {
   AudioSource wara_sound;  // the rustle of a tapped pile
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
 
@@ -70,11 +77,12 @@ class Bba08_Run : public Component {
   GameObject* mainCamera = nullptr;
   int direction = 0;  // declared; the pan needs no direction
   int camera_flg = 0;
-  GameObject* obj_button = nullptr;  // declared; the turn button's image is all it needs
+  GameObject* obj_button = nullptr;
   Sprite* img_turn = nullptr;
   SpriteRef sp_left, sp_right;
 
   void fields(Fields& f) override;
+  void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
 
