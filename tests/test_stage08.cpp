@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/anim/animator.h"
+#include "play.h"
 #include "session/session.h"
 #include "stages/stage08/stage08.h"
 #include "state/inisial.h"
@@ -20,12 +21,8 @@ class Stage08 : public ::testing::Test {
  protected:
   void SetUp() override { start(); }
   void start() {
-    h = std::make_unique<Session>(
-        Session::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
-    I::stage = 8;
-    I::end_stage = 8;
-    I::all_money = 1000;
-    h->scene("stage08");
+    player = std::make_unique<Player>(8, 1000);
+    h = player->session.get();
   }
   bool shown(const char* name) { return h->engine().find(name) != nullptr; }
   GameObject* object(const char* name) {
@@ -41,14 +38,12 @@ class Stage08 : public ::testing::Test {
     return int(std::count(p.begin(), p.end(), sound));
   }
   // The garden with two of the piles is to the right of the elevator.
-  void turn() {
-    h->tap(Target::name("Turn_Button"));
-    h->wait(1.0);
-  }
+  void turn() { player->turn(); }
   void tapPile(const char* tag, int times) {
     for (int i = 0; i < times; ++i) h->tap(Target::tag(tag));
   }
-  std::unique_ptr<Session> h;
+  std::unique_ptr<Player> player;
+  Session* h = nullptr;
 };
 
 TEST_F(Stage08, EachPileChangesItsLookAtEveryTapAndGoesAtTheThird) {
@@ -198,43 +193,23 @@ TEST_F(Stage08, TapsCountWhileTheTurnButtonPansButNotUnderTheInputLock) {
 }
 
 TEST(Walkthrough08, WonByTurningToTheGardenAndEmptyingThePileWithTheDuckling) {
-  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
-  I::stage = 8;
-  I::end_stage = 8;
-  I::all_money = 1000;
-  h.scene("stage08");
-  h.tap(Target::tag("wara02"));  // the pile in the hall first: only straw
-  h.tap(Target::tag("wara02"));
-  h.tap(Target::tag("wara02"));
-  h.tap(Target::name("Turn_Button"));
-  h.wait(1.0);
-  h.tap(Target::tag("wara"));
-  h.tap(Target::tag("wara"));
-  h.tap(Target::tag("wara"));
+  Player p(8, 1000);
+  for (int i = 0; i < 3; ++i) p.h().tap(Target::tag("wara02"));  // the hall's pile: only straw
+  p.turn();
+  for (int i = 0; i < 3; ++i) p.h().tap(Target::tag("wara"));
   int reward = int(I::second) * 100;
-  h.wait(8.0);
+  p.h().wait(8.0);
   ASSERT_EQ(I::game_goal, 1);
-  h.wait(1.1);
-  EXPECT_TRUE(h.engine().find("clear"));
-  EXPECT_EQ(I::all_money, 1000 + reward);
-  EXPECT_EQ(h.store().get("Stage"), 9);
-  h.tap(Target::name("next_btn"));
-  h.step();
-  EXPECT_EQ(h.engine().sceneName(), "stage09");
+  p.expectClearedThenNext(1000, reward);
 }
 
 TEST(Walkthrough08, LostWhenTheCountdownRunsOutWithTheDucklingStillHidden) {
-  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
-  I::stage = 8;
-  I::end_stage = 8;
-  I::all_money = 1000;
-  h.scene("stage08");
-  h.tap(Target::name("Turn_Button"));
-  h.wait(1.0);
-  h.tap(Target::tag("wara"));
-  h.tap(Target::tag("wara"));
-  h.wait(30.0);
-  ASSERT_EQ(h.engine().sceneName(), "gameover");
+  Player p(8, 1000);
+  p.turn();
+  p.h().tap(Target::tag("wara"));
+  p.h().tap(Target::tag("wara"));
+  p.h().wait(30.0);
+  ASSERT_EQ(p.scene(), "gameover");
 }
 
 }  // namespace

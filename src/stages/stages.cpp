@@ -1,6 +1,7 @@
 #include "stages/stages.h"
 
 #include "stage/families.h"
+#include "stages/stage11/stage11.h"
 
 namespace gu {
 
@@ -17,6 +18,9 @@ namespace stage08 {
 void registerComponents(ComponentRegistry& registry);
 }
 namespace stage10 {
+void registerComponents(ComponentRegistry& registry);
+}
+namespace stage11 {
 void registerComponents(ComponentRegistry& registry);
 }
 namespace stage12 {
@@ -42,6 +46,14 @@ const StageFamily kFamilies[] = {
     {"getItem03", {"Put03_Item01", "Put03_Item02", "Put03_Item03"}, "Bba03_Run", {}, {true}},
     // Stage 4's item uses and walker are its own policy (stage04/); its shop is the plain one.
     {"getItem04", {nullptr, nullptr, nullptr}, nullptr},
+    // Stage 11's first old woman ends each reaction after 1.0 s; its slots and the two friends
+    // are its own (stage11/).
+    {"getItem11",
+     {nullptr, nullptr, nullptr},
+     "Bba11_Run01",
+     {},
+     {},
+     {false, stage11::kFirstReaction}},
 };
 
 }  // namespace
@@ -53,6 +65,7 @@ void registerStageComponents(ComponentRegistry& r) {
   stage07::registerComponents(r);
   stage08::registerComponents(r);
   stage10::registerComponents(r);
+  stage11::registerComponents(r);
   stage12::registerComponents(r);
   stage13::registerComponents(r);
   stage16::registerComponents(r);
