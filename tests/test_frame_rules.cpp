@@ -23,7 +23,7 @@ struct Shelf {
 const Shelf kShelves[] = {{1, "onion"}, {2, "tape"}, {3, "beach"}, {4, "wax"}};
 
 TEST(DecidedStage, NextOnTheClearScreenBuysNothingOnAnyStage) {
-  for (int stage : {1, 2, 3, 4, 5, 7, 8, 10, 11, 12, 13, 16}) {
+  for (int stage : {1, 2, 3, 4, 5, 7, 8, 10, 11, 12, 13, 14, 16}) {
     Player p(stage, 1500);
     I::game_goal = 1;  // the goal met, however the stage meets it
     p.h().wait(1.2);

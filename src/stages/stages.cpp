@@ -29,6 +29,9 @@ void registerComponents(ComponentRegistry& registry);
 namespace stage13 {
 void registerComponents(ComponentRegistry& registry);
 }
+namespace stage14 {
+void registerComponents(ComponentRegistry& registry);
+}
 namespace stage16 {
 void registerComponents(ComponentRegistry& registry);
 }
@@ -54,6 +57,9 @@ const StageFamily kFamilies[] = {
      {},
      {},
      {false, stage11::kFirstReaction}},
+    // Stage 14's slot 1 keeps the plain use (only its sound comes of it there); its shop, the
+    // stone's throw and the three walkers are its own (stage14/).
+    {nullptr, {"put14_Item", nullptr, nullptr}, nullptr},
 };
 
 }  // namespace
@@ -68,6 +74,7 @@ void registerStageComponents(ComponentRegistry& r) {
   stage11::registerComponents(r);
   stage12::registerComponents(r);
   stage13::registerComponents(r);
+  stage14::registerComponents(r);
   stage16::registerComponents(r);
   stage20::registerComponents(r);
 }
