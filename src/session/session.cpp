@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "game.h"
+#include "menus/player_settings.h"
 #include "platform/ads/offline_ads.h"
 #include "platform/anim/animator.h"
 #include "platform/render/sprite.h"
@@ -34,6 +35,7 @@ Session::Session(const Options& options) {
     store_ = std::make_unique<FileStore>(options.storeDir, log_);
   game::programStart();
   engine_ = game::makeEngine({options.assetsDir, store_.get(), &log_, options.strictContent});
+  player_settings::apply(*engine_);
   if (OfflineAds* ads = offlineAds(*engine_); ads && !options.advertsFromSettings)
     ads->setFill(false, false);
 }

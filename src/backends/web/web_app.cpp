@@ -2,6 +2,7 @@
 
 #include "backends/web/page.h"
 #include "game.h"
+#include "menus/player_settings.h"
 #include "platform/assets/load_error.h"
 
 namespace gu::web {
@@ -26,6 +27,7 @@ bool WebApp::start(const std::string& scene) {
     session_->log().setSink(page::log);
     Engine& engine = session_->engine();
     mirror_.load(session_->store(), session_->log());
+    player_settings::apply(engine);  // the stored music and sound choices
     engine.setAudioOut(&audio_);
     engine.setUrlOpener(page::openUrl);
     const Settings& settings = engine.settings();

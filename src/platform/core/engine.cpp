@@ -89,6 +89,9 @@ void Engine::applyPendingScene() {
   contacts_.clear();
   press_ = Press{};
   scene_ = std::move(next);
+  // A new scene starts unpaused, and fades in from the last one (not the very first).
+  setPaused(false);
+  if (scenesBuilt_++ > 0) fadeLeft_ = fadeLength_;
   if (sceneHook_) sceneHook_(*scene_);
   scene_->startShown();
 }
@@ -138,16 +141,42 @@ void Engine::step(float dt, const PointerInput& pointer) {
   if (adScreen_ && adScreen_->beginFrame(dt, pointer_))
     pointer_.held = pointer_.wentDown = pointer_.wentUp = false;
   bool covered = adScreen_ && adScreen_->coversGame();
+  backNow_ = backPending_ && !covered;
+  if (backNow_) backPending_ = false;
+  if (backNow_ && paused_) {
+    backNow_ = false;
+    if (onBack_) onBack_();
+  }
   if (!covered) {
     routePointer();
-    deliverContacts();
-    scene_->setUpAndFrameShown();
-    advanceAnimators();
+    if (!paused_) {
+      deliverContacts();
+      scene_->setUpAndFrameShown();
+      advanceAnimators();
+    }
   }
-  audio_.setSuspended(adScreen_ && adScreen_->coversGame());
+  audio_.setSuspended(covered || paused_);
   audio_.advance(dt);
   buildDrawList();
+  drawSceneFade();
   if (adScreen_) adScreen_->draw(drawList_);
+}
+
+void Engine::setPaused(bool paused, std::function<void()> onBack) {
+  paused_ = paused;
+  onBack_ = paused ? std::move(onBack) : nullptr;
+}
+
+void Engine::drawSceneFade() {
+  if (fadeLeft_ <= 0 || fadePicture_.empty()) return;
+  DrawItem d;
+  d.kind = DrawItem::Kind::Image;
+  d.image = &fadePicture_;
+  d.centre = {kCanvasWidth / 2, kCanvasHeight / 2};
+  d.size = {kCanvasWidth, kCanvasHeight};
+  d.tint = {1, 1, 1, fadeLeft_ / fadeLength_};
+  drawList_.items.push_back(d);
+  fadeLeft_ -= dt_;
 }
 
 namespace {
