@@ -159,7 +159,7 @@ TEST_F(Stage08, TheCameraPansBackToTheElevatorFromTheSecondSecondOfTheWalk) {
   EXPECT_EQ(cameraX(), end) << "and stays there";
 }
 
-TEST_F(Stage08, TapsCountWhileTheTurnButtonPansButNotUnderTheInputLock) {
+TEST_F(Stage08, TapsCountWhileTheTurnButtonPansButNotUnderTheInputLockOrOnceDecided) {
   struct Case {
     const char* why;
     std::function<void()> before;
@@ -173,6 +173,7 @@ TEST_F(Stage08, TapsCountWhileTheTurnButtonPansButNotUnderTheInputLock) {
        },
        1},
       {"a popup holds the input lock", [] { I::popup_lock = 1; }, 0},
+      {"the floor is already cleared", [] { I::game_goal = 1; }, 0},
       {"the duckling's walk holds the input",
        [this] {
          turn();

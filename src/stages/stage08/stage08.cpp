@@ -55,12 +55,12 @@ void Touch08_Item::frame() {
   if (!tag) return;
   object_name = *tag;
   engine().log().write(object_name);
-  if (Inisial::popup_lock == 1) return;
-  if (object_name == "wara")
+  if (Inisial::popup_lock == 1 || stageDecided()) return;
+  if (object_name == kPileTags[0])
     tapPile(wara, img_wara, wara_cnt, true);
-  else if (object_name == "wara02")
+  else if (object_name == kPileTags[1])
     tapPile(wara02, img_wara02, wara02_cnt, false);
-  else if (object_name == "wara03")
+  else if (object_name == kPileTags[2])
     tapPile(wara03, img_wara03, wara03_cnt, false);
 }
 
