@@ -22,6 +22,12 @@ void Put11_Item::fields(Fields& f) {
 void Put11_Item::lookups(Lookups& l) {
   PutItem::lookups(l);
   for (const GameObject* friendOf : {bba02, bba03}) l.parameter(friendOf, kEatFlag);
+  // Her friends eat with her and stop on their own, on the one flag they know.
+  if (const StageGoods* list = StageGoods::of(object().scene()))
+    for (const Good& g : list->goods)
+      if (g.kind() == Good::Role::Wrong && g.flag() != kEatFlag)
+        l.fail("\"" + g.tag + "\" is shared by all three: its reaction must be \"" +
+               std::string(kEatFlag) + "\"");
 }
 
 void Put11_Item::setUp() {
@@ -44,7 +50,7 @@ void Put11_Item::use(const std::string& itemName) {
   }
   eat_sound.play();
   for (Animator* friendOf : {bba02_anim, bba03_anim})
-    if (friendOf) friendOf->setBool(good->flag(), true);
+    if (friendOf) friendOf->setBool(kEatFlag, true);
   startReaction(good->flag());
   Inisial::second -= good->penalty;
 }
