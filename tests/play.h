@@ -8,6 +8,7 @@
 
 #include "session/session.h"
 #include "state/inisial.h"
+#include "wide_stage.h"
 
 namespace gu::test {
 
@@ -54,10 +55,7 @@ class Player {
   }
   std::string scene() { return session->engine().sceneName(); }
   // Turns the camera to the other end of its track and waits for the pan to end.
-  void turn() {
-    session->tap(Target::name("Turn_Button"));
-    session->wait(1.0);
-  }
+  void turn() { test::turn(*session); }
   // Once the goal is met: a second later the clear screen pays `reward` on top of `money`
   // and saves the next floor, and its Next button goes there.
   void expectClearedThenNext(int money, int reward) {

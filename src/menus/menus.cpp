@@ -5,10 +5,10 @@
 #include "menus/help.h"
 #include "menus/leavers.h"
 #include "menus/pause.h"
-#include "menus/player_settings.h"
 #include "menus/select.h"
 #include "menus/stars.h"
 #include "menus/title.h"
+#include "state/player_settings.h"
 
 namespace gu {
 
@@ -40,8 +40,8 @@ void registerMenuComponents(ComponentRegistry& r) {
   // Pause and the player's settings.
   r.add<Pause_Btn>("Pause_Btn");
   r.add<Settings_Btn>("Settings_Btn");
-  for (const char* key : {player_settings::kMusic, player_settings::kSound,
-                          player_settings::kVibration})
+  for (const char* key :
+       {player_settings::kMusic, player_settings::kSound, player_settings::kVibration})
     r.add(std::string(key) + "_Toggle", [key] { return std::make_unique<SettingToggle>(key); });
 }
 

@@ -1,10 +1,10 @@
 #include "menus/pause.h"
 
-#include "menus/player_settings.h"
 #include "platform/core/engine.h"
 #include "platform/render/text.h"
 #include "state/inisial.h"
 #include "state/objects.h"
+#include "state/player_settings.h"
 
 namespace gu {
 
@@ -29,11 +29,15 @@ void Pause_Btn::setUp() {
 }
 
 void Pause_Btn::frame() {
-  if (engine().backRequested()) Pause_Touch();
+  if (engine().backRequested() || (wanted_ && !engine().pointerHeld())) Pause_Touch();
 }
 
 void Pause_Btn::Pause_Touch() {
   if (engine().paused()) return;
+  // A finger still down (dragging an item, holding a steering pad) finishes its gesture first:
+  // the pause waits for it to lift, so nothing is let go inside a paused scene.
+  wanted_ = engine().pointerHeld();
+  if (wanted_) return;
   click_sound.play();
   show(pause_popup);
   hide(quit_confirm);

@@ -27,6 +27,9 @@ class Pause_Btn : public Component {
   void Quit_Touch();
   void QuitYes_Touch();
   void QuitNo_Touch();
+
+ private:
+  bool wanted_ = false;  // asked for while a finger was down
 };
 
 // The player's settings: opens and closes "Settings_Popup" on the title.

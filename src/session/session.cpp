@@ -5,11 +5,11 @@
 #include <sstream>
 
 #include "game.h"
-#include "menus/player_settings.h"
 #include "platform/ads/offline_ads.h"
 #include "platform/anim/animator.h"
 #include "platform/render/sprite.h"
 #include "state/inisial.h"
+#include "state/player_settings.h"
 #include "state/statics.h"
 
 namespace gu {

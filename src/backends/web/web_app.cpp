@@ -2,8 +2,8 @@
 
 #include "backends/web/page.h"
 #include "game.h"
-#include "menus/player_settings.h"
 #include "platform/assets/load_error.h"
+#include "state/player_settings.h"
 
 namespace gu::web {
 

@@ -275,7 +275,10 @@ void Engine::routePointer() {
         Vec2 centre, half;
         bool over = uiRect(images_, *ui, centre, half) && std::fabs(at.x - centre.x) <= half.x &&
                     std::fabs(at.y - centre.y) <= half.y;
-        if (over) call(ui->button()->click);
+        if (over) {
+          ui->button()->sound.play();
+          call(ui->button()->click);
+        }
       }
       // Hidden since the press (used up, or the stage was won meanwhile): no end of drag either.
       if (shown && press_.dragging && ui->events()) call(ui->events()->endDrag);

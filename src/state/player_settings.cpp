@@ -1,4 +1,4 @@
-#include "menus/player_settings.h"
+#include "state/player_settings.h"
 
 namespace gu::player_settings {
 
