@@ -23,7 +23,7 @@ struct Shelf {
 const Shelf kShelves[] = {{1, "onion"}, {2, "tape"}, {3, "beach"}, {4, "wax"}};
 
 TEST(DecidedStage, NextOnTheClearScreenBuysNothingOnAnyStage) {
-  for (int stage : {1, 2, 3, 4, 5, 7, 10, 12, 13, 16}) {
+  for (int stage : {1, 2, 3, 4, 5, 7, 8, 10, 11, 12, 13, 14, 16}) {
     Player p(stage, 1500);
     I::game_goal = 1;  // the goal met, however the stage meets it
     p.h().wait(1.2);
@@ -172,6 +172,7 @@ TEST(Stage10Refusal, AStopwatchUsedFromTheStallShakesItsSlotWithTheRefusalSound)
 TEST(InputLock, EveryStageFreesTheLockHalfASecondAfterTheHintPopupCloses) {
   for (int stage = 1; stage <= 20; ++stage) {
     Player p(stage, 1500);
+    if (stage == 11) p.h().wait(1.5);  // her friends walk in under the input lock first
     p.h().tap(Target::name("Hint_Btn"));
     ASSERT_EQ(I::popup_lock, 1) << "stage " << stage;
     p.h().tap(Target::name("HintClose_Btn"));
