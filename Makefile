@@ -22,7 +22,7 @@ play: build-release
 
 # Tests never need a sound card or a display of their own: SDL's dummy audio, Xvfb for windows.
 test: build-asan
-	@SDL_AUDIODRIVER=dummy ctest --preset asan -j $(JOBS)
+	@JOBS=$(JOBS) SDL_AUDIODRIVER=dummy ctest --preset asan -j $(JOBS)
 
 bench: deps-test build-release
 	@./build/release/bench/goingup_bench
