@@ -27,8 +27,8 @@ void TimeDisp::frame() {
   second_disp = Inisial::second * 100;
   func_TimeDisp();
   if (Inisial::second <= 0) {
-    engine().store().set(saved::kStage, Inisial::stage);
-    engine().store().set(saved::kMoney, Inisial::all_money);
+    engine().store().setMany(
+        {{saved::kStage, Inisial::stage}, {saved::kMoney, Inisial::all_money}});
     Inisial::game_over = 1;
     engine().loadScene("gameover");
     engine().releaseUnusedAssets();
