@@ -85,18 +85,21 @@ class Watch {
     bool decided = Inisial::game_goal == 1 || Inisial::game_over == 1;
     bool stuck = stage && Inisial::popup_lock == 1 && !decided && !popupShown(engine_);
     lockedFor_ = stuck ? lockedFor_ + engine_.frameTime() : 0;
-    if (lockedFor_ > kLongestLockWithoutPopup && lock_.empty())
-      unlockWasPending_ = Inisial::close_delay == 1;
-    if (lockedFor_ > kLongestLockWithoutPopup)
-      fail("the input lock is held " + std::to_string(lockedFor_) + " s with no popup shown in " +
-               engine_.sceneName(),
-           lock_);
+    if (lockedFor_ <= kLongestLockWithoutPopup) return;
+    // The known exception: a popup's delayed unlock that nothing on the stage polls.
+    bool known = kScenesWhoseLockIsNotYetReleased.count(engine_.sceneName()) != 0 &&
+                 Inisial::close_delay == 1;
+    fail("the input lock is held " + std::to_string(lockedFor_) + " s with no popup shown in " +
+             engine_.sceneName(),
+         known ? knownLock_ : lock_);
   }
+
+  bool failed() const { return !money_.empty() || !countdown_.empty() || !lock_.empty(); }
 
   // The first fault of each kind, with the frame it was seen in.
   std::string money_, countdown_, lock_;
-  // Whether the stuck lock was a popup's delayed unlock that nothing polled.
-  bool unlockWasPending_ = false;
+  // The first lock stuck the known way, reported without failing.
+  std::string knownLock_;
 
  private:
   void fail(const std::string& what, std::string& slot) {
@@ -114,9 +117,7 @@ class Watch {
 // starts. A failing leg's script alone replays it.
 class Monkey {
  public:
-  // `lockKnownStuck`: a stuck lock is reported but does not end the run.
-  Monkey(const std::string& scene, uint64_t seed, bool lockKnownStuck)
-      : start_(scene), seed_(seed), lockKnownStuck_(lockKnownStuck), random_(seed) {
+  Monkey(const std::string& scene, uint64_t seed) : start_(scene), seed_(seed), random_(seed) {
     startLeg();
   }
 
@@ -131,10 +132,7 @@ class Monkey {
     }
   }
 
-  bool failed() const {
-    return !watch_->money_.empty() || !watch_->countdown_.empty() ||
-           (!lockKnownStuck_ && !watch_->lock_.empty());
-  }
+  bool failed() const { return watch_->failed(); }
   const Watch& watch() const { return *watch_; }
   // The script of the current leg, from its seed line.
   std::string script() const { return script_.str(); }
@@ -217,7 +215,6 @@ class Monkey {
 
   std::string start_;
   uint64_t seed_;
-  bool lockKnownStuck_;
   std::mt19937_64 random_;
   std::unique_ptr<Session> session_;
   std::unique_ptr<Watch> watch_;
@@ -237,23 +234,20 @@ TEST_P(MonkeyOnEveryScene, KeepsMoneyCountdownAndInputLockSound) {
   const char* seedEnv = std::getenv("GOINGUP_MONKEY_SEED");
   uint64_t seed =
       seedEnv ? std::strtoull(seedEnv, nullptr, 10) : std::hash<std::string>()(scene) % 1000000;
-  bool lockKnownStuck = kScenesWhoseLockIsNotYetReleased.count(scene) != 0;
-  Monkey monkey(scene, seed, lockKnownStuck);
+  Monkey monkey(scene, seed);
   monkey.run(eventsPerScene());
   const Watch& w = monkey.watch();
-  if (w.money_.empty() && w.countdown_.empty() && w.lock_.empty()) return;
+  if (!w.failed() && w.knownLock_.empty()) return;
 
   std::string path =
       ::testing::TempDir() + "goingup-monkey-" + scene + "-" + std::to_string(seed) + ".script";
   std::ofstream(path) << monkey.script() << "dump\n";
   std::string replay = "seed " + std::to_string(seed) + "; replay: goingup --headless --script " +
                        path + " (GOINGUP_MONKEY_SEED=" + std::to_string(seed) + " to rerun)";
+  if (!w.knownLock_.empty())
+    std::printf("[ known ] %s: %s (%s)\n", scene.c_str(), w.knownLock_.c_str(), replay.c_str());
   EXPECT_EQ(w.money_, "") << replay;
   EXPECT_EQ(w.countdown_, "") << replay;
-  if (!w.lock_.empty() && lockKnownStuck && w.unlockWasPending_) {
-    std::printf("[ known ] %s: %s (%s)\n", scene.c_str(), w.lock_.c_str(), replay.c_str());
-    return;
-  }
   EXPECT_EQ(w.lock_, "") << replay;
 }
 
