@@ -28,15 +28,6 @@ constexpr float kLongestLockWithoutPopup = 5.0f;
 // A run that wandered off (to the title, another stage) is brought back after this many events.
 constexpr int kEventsAway = 150;
 
-// Known exception, to be deleted when the stage frame releases the lock on every stage: on
-// these placeholder stages nothing polls the delayed unlock after the hint or coin popup
-// closes, so the lock stays held with no popup shown. The invariant is still checked; on these
-// scenes a lock stuck that way (the delayed unlock pending) is reported as known instead of
-// failing the test; stuck any other way, it fails.
-const std::set<std::string> kScenesWhoseLockIsNotYetReleased = {
-    "stage02", "stage03", "stage04", "stage06", "stage08", "stage09",
-    "stage11", "stage14", "stage15", "stage17", "stage18", "stage19"};
-
 int eventsPerScene() {
   const char* env = std::getenv("GOINGUP_MONKEY_EVENTS");
   return env ? std::atoi(env) : 500;
@@ -83,23 +74,22 @@ class Watch {
     // Only a stage reads the lock, and every way into a stage (next, retry, the menus) resets it.
     bool stage = engine_.sceneName().rfind("stage", 0) == 0;
     bool decided = Inisial::game_goal == 1 || Inisial::game_over == 1;
-    bool stuck = stage && Inisial::popup_lock == 1 && !decided && !popupShown(engine_);
+    // A device that holds the lock through its own reaction (stage 8's duckling holds it the 8 s
+    // to its clear) says so with a reaction interval.
+    bool reacting = Inisial::item01_interval == 1 || Inisial::item02_interval == 1 ||
+                    Inisial::item03_interval == 1;
+    bool stuck = stage && Inisial::popup_lock == 1 && !decided && !reacting && !popupShown(engine_);
     lockedFor_ = stuck ? lockedFor_ + engine_.frameTime() : 0;
     if (lockedFor_ <= kLongestLockWithoutPopup) return;
-    // The known exception: a popup's delayed unlock that nothing on the stage polls.
-    bool known = kScenesWhoseLockIsNotYetReleased.count(engine_.sceneName()) != 0 &&
-                 Inisial::close_delay == 1;
     fail("the input lock is held " + std::to_string(lockedFor_) + " s with no popup shown in " +
              engine_.sceneName(),
-         known ? knownLock_ : lock_);
+         lock_);
   }
 
   bool failed() const { return !money_.empty() || !countdown_.empty() || !lock_.empty(); }
 
   // The first fault of each kind, with the frame it was seen in.
   std::string money_, countdown_, lock_;
-  // The first lock stuck the known way, reported without failing.
-  std::string knownLock_;
 
  private:
   void fail(const std::string& what, std::string& slot) {
@@ -237,15 +227,13 @@ TEST_P(MonkeyOnEveryScene, KeepsMoneyCountdownAndInputLockSound) {
   Monkey monkey(scene, seed);
   monkey.run(eventsPerScene());
   const Watch& w = monkey.watch();
-  if (!w.failed() && w.knownLock_.empty()) return;
+  if (!w.failed()) return;
 
   std::string path =
       ::testing::TempDir() + "goingup-monkey-" + scene + "-" + std::to_string(seed) + ".script";
   std::ofstream(path) << monkey.script() << "dump\n";
   std::string replay = "seed " + std::to_string(seed) + "; replay: goingup --headless --script " +
                        path + " (GOINGUP_MONKEY_SEED=" + std::to_string(seed) + " to rerun)";
-  if (!w.knownLock_.empty())
-    std::printf("[ known ] %s: %s (%s)\n", scene.c_str(), w.knownLock_.c_str(), replay.c_str());
   EXPECT_EQ(w.money_, "") << replay;
   EXPECT_EQ(w.countdown_, "") << replay;
   EXPECT_EQ(w.lock_, "") << replay;
