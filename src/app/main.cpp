@@ -1,4 +1,5 @@
 // goingup: the game. With --headless it runs a script without a window and prints dumps.
+// goingup-headless is the same program built without the desktop: always that headless run.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -62,7 +63,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options->version) {
-#ifdef GOINGUP_HAVE_SDL
+#if defined(GOINGUP_HEADLESS_PROGRAM)
+    std::puts("goingup-headless 0.1 (headless)");
+#elif defined(GOINGUP_HAVE_SDL)
     std::puts("goingup 0.1 (desktop, headless)");
 #else
     std::puts("goingup 0.1 (headless)");
@@ -75,7 +78,11 @@ int main(int argc, char** argv) {
   }
   try {
     if (options->check) return checkAll(*options);
+#ifdef GOINGUP_HEADLESS_PROGRAM
+    return runHeadless(*options);  // goingup-headless: every run is the headless run
+#else
     if (options->headless) return runHeadless(*options);
+#endif
 #ifdef GOINGUP_HAVE_SDL
     return gu::runSdlApp(*options);
 #else

@@ -486,7 +486,7 @@ class FieldBinder : public Fields {
   void sound(const PendingValue& v, AudioSource& out) {
     auto checkClip = [&](const std::string& rel, const Where& w) {
       assets_.requireFile(rel, w.file, w.place);
-      if (scene_.engine()) scene_.engine()->sounds().get(rel);  // a bad recipe fails here
+      if (scene_.engine()) scene_.engine()->sounds().check(rel);  // a bad recipe fails here
     };
     if (v.value.is_null()) {
       out.clip.clear();
