@@ -53,6 +53,26 @@ int checkAll(const gu::AppOptions& o) {
   return 0;
 }
 
+#ifdef GOINGUP_HAVE_SDL
+// The desktop backend gets only what it needs from the command line.
+gu::desktop::DesktopOptions desktopOptions(const gu::AppOptions& o) {
+  gu::desktop::DesktopOptions d;
+  d.assets = o.assets;
+  d.store = o.store;
+  d.scene = o.scene;
+  d.script = o.script;
+  d.seed = o.seed;
+  d.screenshot = o.screenshot;
+  d.frames = o.frames;
+  d.windowWidth = o.windowWidth;
+  d.windowHeight = o.windowHeight;
+  d.fullscreen = o.fullscreen;
+  d.mute = o.mute;
+  d.frameLog = o.frameLog;
+  return d;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,7 +104,7 @@ int main(int argc, char** argv) {
     if (options->headless) return runHeadless(*options);
 #endif
 #ifdef GOINGUP_HAVE_SDL
-    return gu::runSdlApp(*options);
+    return gu::runSdlApp(desktopOptions(*options));
 #else
     std::fprintf(stderr,
                  "goingup: built without the desktop backend; use --headless --script FILE\n");

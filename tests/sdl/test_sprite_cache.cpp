@@ -103,6 +103,55 @@ TEST_F(SpriteCacheTest, ANewScenesPicturesAreRasterisedOnceInParallel) {
   EXPECT_EQ(cache_->rasterised(), 4);
 }
 
+TEST_F(SpriteCacheTest, OnWorkersAPictureIsMissingUntilItsRasterIsUploaded) {
+  cache_->setAsync(true);
+  cache_->beginFrame();
+  EXPECT_EQ(cache_->get("sprites/wide.svg", 150, 75), nullptr) << "never drawn yet";
+  EXPECT_EQ(cache_->missing(), 1);
+  cache_->endFrame();
+  cache_->finishPending();
+  cache_->beginFrame();
+  const Raster* r = cache_->get("sprites/wide.svg", 150, 75);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->width, 150);
+  EXPECT_EQ(cache_->missing(), 0);
+  cache_->endFrame();
+}
+
+TEST_F(SpriteCacheTest, OnWorkersAResizedPictureShowsItsOldRasterUntilTheNewOneIsReady) {
+  cache_->setAsync(true);
+  cache_->get("sprites/box.svg", 64, 64);
+  cache_->finishPending();
+  cache_->endFrame();
+  // Held at a new size until it settles: the crisp raster is made off the game's thread.
+  const Raster* r = nullptr;
+  for (int frame = 0; frame <= kSettleFrames + 1; ++frame) {
+    cache_->beginFrame();
+    r = cache_->get("sprites/box.svg", 100, 100);
+    ASSERT_NE(r, nullptr) << "frame " << frame << ": the old raster stands in";
+    EXPECT_EQ(cache_->missing(), 0);
+    cache_->endFrame();
+  }
+  cache_->finishPending();
+  cache_->beginFrame();
+  r = cache_->get("sprites/box.svg", 100, 100);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->width, 100) << "crisp once the worker is done";
+  cache_->endFrame();
+}
+
+TEST_F(SpriteCacheTest, OnWorkersAnUnreadablePictureIsNotWaitedFor) {
+  assets_.file("sprites/broken.svg", "not an svg");
+  cache_->setAsync(true);
+  cache_->get("sprites/broken.svg", 40, 40);
+  cache_->finishPending();
+  cache_->endFrame();
+  cache_->beginFrame();
+  EXPECT_EQ(cache_->get("sprites/broken.svg", 40, 40), nullptr);
+  EXPECT_EQ(cache_->missing(), 0) << "a frame is not held back for a picture that cannot be drawn";
+  cache_->endFrame();
+}
+
 TEST_F(SpriteCacheTest, APngIsLoadedOnceAtItsOwnSize) {
   assets_.file("sprites/pic.png", "");  // the folder keeps track of it; written below
   SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_ARGB8888);

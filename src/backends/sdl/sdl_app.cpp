@@ -24,7 +24,7 @@ std::string fontPath() {
   return dir + "fonts/goingup.otf";
 }
 
-std::string storeDir(const AppOptions& o) {
+std::string storeDir(const desktop::DesktopOptions& o) {
   if (!o.store.empty()) return o.store;
   std::string dir;
   if (char* pref = SDL_GetPrefPath("GoingUp", "GoingUp")) {
@@ -39,7 +39,7 @@ std::string storeDir(const AppOptions& o) {
 
 }  // namespace
 
-int runSdlApp(const AppOptions& options) {
+int runSdlApp(const desktop::DesktopOptions& options) {
   desktop::DesktopConfig config;
   config.options = options;
   config.fontPath = fontPath();

@@ -88,10 +88,51 @@ SDL_Surface* SpriteCache::make(const std::string& rel, Vec2 natural, int size) {
   std::string error;
   if (size > 0) ++rasterised_;
   SDL_Surface* s = load(assets_.diskPath(rel), natural, size, error);
-  if (!s && reported_.insert(rel).second)
+  if (!s) report(rel, error);
+  return s;
+}
+
+void SpriteCache::report(const std::string& rel, const std::string& error) {
+  if (reported_.insert(rel).second)
     std::fprintf(stderr, "goingup: cannot draw %s: %s\n", assets_.shownName(rel).c_str(),
                  error.c_str());
-  return s;
+}
+
+void SpriteCache::setAsync(bool async) {
+  if (async == this->async()) return;
+  if (async) {
+    // Leave cores to the renderer's own threads (a software GL rasterises on several).
+    unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
+    workers_ = std::make_unique<RasterWorkers>(threads);
+  } else {
+    finishPending();
+    workers_.reset();
+  }
+}
+
+void SpriteCache::request(const std::string& rel, Vec2 natural, int size) {
+  if (!pending_.insert({rel, size}).second) return;
+  if (size > 0) ++rasterised_;
+  workers_->submit({rel, assets_.diskPath(rel), natural, size});
+}
+
+void SpriteCache::upload() {
+  for (RasterWorkers::Done& d : workers_->take()) {
+    pending_.erase({d.key, d.size});
+    if (!d.surface) report(d.key, d.error);
+    cache_.put(d.key, d.size, d.surface);
+  }
+}
+
+void SpriteCache::beginFrame() {
+  missing_ = 0;
+  if (workers_) upload();
+}
+
+void SpriteCache::finishPending() {
+  if (!workers_) return;
+  workers_->waitIdle();
+  upload();
 }
 
 const Raster* SpriteCache::get(const std::string& rel, float width, float height) {
@@ -99,6 +140,12 @@ const Raster* SpriteCache::get(const std::string& rel, float width, float height
   bool svg = isSvg(rel);
   Vec2 natural = info_.size(rel);
   int wanted = wantedSize(svg, natural, width, height);
+  if (workers_) {
+    const Raster* r =
+        cache_.getOrRequest(rel, wanted, [&](int size) { request(rel, natural, svg ? size : 0); });
+    if (!r && !cache_.failed(rel)) ++missing_;
+    return r;
+  }
   return cache_.get(rel, wanted, [&](int size) { return make(rel, natural, svg ? size : 0); });
 }
 
@@ -120,10 +167,14 @@ void SpriteCache::prefetch(const std::vector<SpriteRequest>& requests) {
     Vec2 natural = info_.size(*r.path);
     jobs.push_back({*r.path, natural, wantedSize(true, natural, r.width, r.height)});
   }
-  if (jobs.size() < 2) return;
-  rasterised_ += long(jobs.size());
   // The largest first, so the slowest is not left to run alone at the end.
   std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.size > b.size; });
+  if (workers_) {
+    for (const Job& j : jobs) request(j.path, j.natural, j.size);
+    return;
+  }
+  if (jobs.size() < 2) return;
+  rasterised_ += long(jobs.size());
   unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   threads = std::min(threads, unsigned(jobs.size()));
   std::atomic<size_t> next{0};

@@ -61,6 +61,27 @@ const Raster* TextureCache::Entry::use(int size, long frame) {
   return nullptr;
 }
 
+const Raster* TextureCache::Entry::nearest(int size, long frame) {
+  Raster* best = nullptr;
+  for (Raster& r : rasters) {
+    bool better =
+        !best || (best->size < size ? r.size > best->size : r.size >= size && r.size < best->size);
+    if (better) best = &r;
+  }
+  if (best) best->lastUsed = frame;
+  return best;
+}
+
+void TextureCache::put(const std::string& key, int size, SDL_Surface* surface) {
+  Entry& e = entries_[key];
+  for (const Raster& r : e.rasters)
+    if (r.size == size) {
+      SDL_FreeSurface(surface);
+      return;
+    }
+  add(e, surface, size);
+}
+
 const Raster* TextureCache::add(Entry& e, SDL_Surface* surface, int size) {
   if (!surface) {
     e.failed = true;

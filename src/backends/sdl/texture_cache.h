@@ -39,6 +39,24 @@ class TextureCache {
     return add(e, surface, choice.size);
   }
 
+  // As get(), but a raster that has to be made is only asked for (`request(size)`, to be put()
+  // once made); meanwhile the nearest raster there is stands in, or null when there is none.
+  template <class Request>
+  const Raster* getOrRequest(const std::string& key, int wanted, Request&& request) {
+    Entry& e = entries_[key];
+    if (e.failed) return nullptr;
+    SizeChoice choice = chooseSize(e.sizes(), wanted, e.hold(wanted, frame_));
+    if (!choice.make) return e.use(choice.size, frame_);
+    request(choice.size);
+    return e.nearest(wanted, frame_);
+  }
+  // A raster of `key` made elsewhere at `size`; null: the picture cannot be made.
+  void put(const std::string& key, int size, SDL_Surface* surface);
+  bool failed(const std::string& key) const {
+    auto it = entries_.find(key);
+    return it != entries_.end() && it->second.failed;
+  }
+
   // Whether `key` has been drawn (or tried) since it was last trimmed.
   bool known(const std::string& key) const { return entries_.count(key) != 0; }
 
@@ -63,6 +81,7 @@ class TextureCache {
     std::vector<int> sizes() const;
     int hold(int size, long frame);
     const Raster* use(int size, long frame);
+    const Raster* nearest(int size, long frame);  // the smallest not smaller, else the largest
   };
   const Raster* add(Entry& e, SDL_Surface* surface, int size);
   template <class Drop>
