@@ -13,6 +13,7 @@
 
 #include "backends/sdl/desktop_error.h"
 #include "backends/sdl/draw.h"
+#include "backends/sdl/quiet_stderr.h"
 #include "game.h"
 #include "session/script.h"
 
@@ -88,8 +89,20 @@ DesktopApp::Video::Video() {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, "Going Up");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Going Up");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    throw DesktopError(std::string("cannot open a window: ") + SDL_GetError());
+  int failed = 0;
+  {
+    QuietStderr quiet;  // the display servers SDL tries and does not find say so on stderr
+    failed = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+  if (failed != 0) throw DesktopError(std::string("cannot open a window: ") + SDL_GetError());
+  // With no display SDL falls back to drawing off screen: a game nobody sees. Only when asked
+  // for (SDL_VIDEODRIVER) is that what the player wants.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw DesktopError("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)");
+  }
 }
 
 DesktopApp::Video::~Video() {
@@ -108,6 +121,7 @@ DesktopApp::DesktopApp(const DesktopConfig& config)
   // SDL init calls from here on, so the two do not meet.
   audioOpening_ = std::async(std::launch::async, [] {
     OpenedAudio a;
+    QuietStderr quiet;  // sound drivers that find no card say so at length; the game says it once
     a.out = SdlAudioOut::open(a.error);
     return a;
   });
