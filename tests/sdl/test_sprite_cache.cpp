@@ -69,6 +69,19 @@ TEST_F(SpriteCacheTest, AGrowingSpriteSharesRastersAndEndsCrisp) {
   EXPECT_EQ(r->width, 159);
 }
 
+TEST_F(SpriteCacheTest, AGrowingSpriteKeepsOnlyTheSizesStillDrawn) {
+  for (int frame = 0; frame < 60; ++frame) {
+    float side = 100.0f + 2 * float(frame);
+    cache_->get("sprites/box.svg", side, side);
+    cache_->get("sprites/wide.svg", 64, 32);  // a still picture beside it keeps its raster
+    cache_->endFrame();
+  }
+  EXPECT_LE(cache_->cache().rasters(), 3u) << "the growing box's old sizes are gone";
+  long made = cache_->cache().made();
+  EXPECT_NE(cache_->get("sprites/wide.svg", 64, 32), nullptr);
+  EXPECT_EQ(cache_->cache().made(), made) << "the still picture was never made again";
+}
+
 TEST_F(SpriteCacheTest, ATrimKeepsOnlyWhatTheNextFrameDraws) {
   cache_->get("sprites/box.svg", 64, 64);
   cache_->get("sprites/wide.svg", 64, 32);

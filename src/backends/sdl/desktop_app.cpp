@@ -137,6 +137,7 @@ DesktopApp::DesktopApp(const DesktopConfig& config)
 DesktopApp::~DesktopApp() {
   finishOpeningAudio(true);
   latch_.cancelRendering();
+  if (audio_) audio_->stopAll();  // the music plays from the engine's sound bank, about to go
   if (session_) {
     session_->setFrameHook(nullptr);
     session_->engine().setAssetTrimmer(nullptr);
@@ -383,6 +384,8 @@ void DesktopApp::drawOverlay() {
 void DesktopApp::present() {
   auto start = Clock::now();
   if (frameWhole_ || !presented_) SDL_RenderPresent(renderer_.get());
+  sprites_->afterPresent();
+  texts_->afterPresent();
   timing_.presentMs += msSince(start);
   frameLog_.record(engine().sceneName(), timing_);
   timing_ = FrameTimes{};

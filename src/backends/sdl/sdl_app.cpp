@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -40,6 +42,11 @@ std::string storeDir(const desktop::DesktopOptions& o) {
 }  // namespace
 
 int runSdlApp(const desktop::DesktopOptions& options) {
+#ifdef __GLIBC__
+  // Each thread that rasterises or renders a sound would get a malloc arena of its own, which
+  // keeps what it freed; two arenas hold the game's peak memory down by a few megabytes.
+  mallopt(M_ARENA_MAX, 2);
+#endif
   desktop::DesktopConfig config;
   config.options = options;
   config.fontPath = fontPath();

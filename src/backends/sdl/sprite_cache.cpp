@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <thread>
 
 namespace gu::desktop {
@@ -13,6 +15,7 @@ namespace gu::desktop {
 namespace {
 
 constexpr size_t kBudgetBytes = size_t(64) << 20;
+constexpr double kUploadMsPerFrame = 3;
 
 bool isSvg(const std::string& path) {
   if (path.size() < 4) return false;
@@ -29,6 +32,7 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, const AssetRoot& assets, int ma
 
 SpriteCache::~SpriteCache() {
   for (auto& [key, surface] : prefetched_) SDL_FreeSurface(surface);
+  for (RasterWorkers::Done& d : finished_) SDL_FreeSurface(d.surface);
 }
 
 SDL_Surface* SpriteCache::load(const std::string& path, Vec2 natural, int size,
@@ -116,23 +120,33 @@ void SpriteCache::request(const std::string& rel, Vec2 natural, int size) {
   workers_->submit({rel, assets_.diskPath(rel), natural, size});
 }
 
-void SpriteCache::upload() {
-  for (RasterWorkers::Done& d : workers_->take()) {
+void SpriteCache::upload(double budgetMs) {
+  for (RasterWorkers::Done& d : workers_->take()) finished_.push_back(std::move(d));
+  // Uploading is the renderer's work on this thread (a software GL converts every pixel), so a
+  // scene's worth of pictures is spread over a few frames; the frame is not shown meanwhile.
+  auto start = std::chrono::steady_clock::now();
+  size_t n = 0;
+  for (; n < finished_.size(); ++n) {
+    double spent =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (n > 0 && spent >= budgetMs) break;
+    RasterWorkers::Done& d = finished_[n];
     pending_.erase({d.key, d.size});
     if (!d.surface) report(d.key, d.error);
     cache_.put(d.key, d.size, d.surface);
   }
+  finished_.erase(finished_.begin(), finished_.begin() + long(n));
 }
 
 void SpriteCache::beginFrame() {
   missing_ = 0;
-  if (workers_) upload();
+  if (workers_) upload(kUploadMsPerFrame);
 }
 
 void SpriteCache::finishPending() {
   if (!workers_) return;
   workers_->waitIdle();
-  upload();
+  upload(std::numeric_limits<double>::infinity());
 }
 
 const Raster* SpriteCache::get(const std::string& rel, float width, float height) {

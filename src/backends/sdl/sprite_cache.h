@@ -41,12 +41,13 @@ class SpriteCache {
   // and asks for the right one, which a later beginFrame() uploads; prefetch() only asks.
   void setAsync(bool async);
   bool async() const { return workers_ != nullptr; }
-  void beginFrame();  // uploads what the workers have finished
+  void beginFrame();  // uploads what the workers have finished (a few milliseconds' worth)
   int missing() const { return missing_; }
   bool pending() const { return !pending_.empty(); }
   void finishPending();  // waits for the workers and uploads everything they made
 
   void endFrame();
+  void afterPresent() { cache_.afterPresent(); }
   void trimAfterNextFrame() { cache_.trimAfterNextFrame(); }
   const TextureCache& cache() const { return cache_; }
   long rasterised() const { return rasterised_; }  // SVGs rasterised, prefetched ones included
@@ -60,7 +61,7 @@ class SpriteCache {
   SDL_Surface* make(const std::string& rel, Vec2 natural, int size);
   void request(const std::string& rel, Vec2 natural, int size);
   void report(const std::string& rel, const std::string& error);
-  void upload();
+  void upload(double budgetMs);
 
   const AssetRoot& assets_;
   ImageInfo info_;
@@ -70,7 +71,8 @@ class SpriteCache {
   std::map<std::pair<std::string, int>, SDL_Surface*> prefetched_;
   long rasterised_ = 0;
   std::unique_ptr<RasterWorkers> workers_;
-  std::set<std::pair<std::string, int>> pending_;
+  std::set<std::pair<std::string, int>> pending_;  // asked for, not uploaded yet
+  std::vector<RasterWorkers::Done> finished_;      // made, waiting for their upload
   int missing_ = 0;
 };
 

@@ -1,8 +1,9 @@
 #pragma once
 // Textures made from pictures and texts, kept per key (a file, a text) at the sizes they are
 // drawn at, as long as they are drawn: whatever was not drawn for ten seconds goes, and so does
-// the least recently drawn once the cache outgrows its budget. A trim keeps only what the next
-// frame draws (after a scene change or when the game releases unused assets).
+// the least recently drawn once the cache outgrows its budget. A size a picture has outgrown
+// (not drawn this frame or the last) goes as soon as the picture gets a new raster. A trim keeps
+// only what the next frame draws (after a scene change or when the game releases unused assets).
 #include <SDL.h>
 
 #include <string>
@@ -62,6 +63,8 @@ class TextureCache {
 
   // Call after each drawn frame.
   void endFrame();
+  // Call after each present: frees what has been dropped, a little at a time.
+  void afterPresent() { destroyRetired(); }
   void trimAfterNextFrame() { trimPending_ = true; }
   void clear();
 
@@ -86,6 +89,8 @@ class TextureCache {
   const Raster* add(Entry& e, SDL_Surface* surface, int size);
   template <class Drop>
   void dropWhere(Drop drop);
+  void retire(SDL_Texture* texture);  // destroyed in a later endFrame()
+  void destroyRetired();
 
   SDL_Renderer* renderer_;
   size_t budget_;
@@ -94,6 +99,7 @@ class TextureCache {
   long frame_ = 1;
   long made_ = 0;
   bool trimPending_ = false;
+  std::vector<SDL_Texture*> retired_;
 };
 
 }  // namespace gu::desktop
