@@ -1,13 +1,18 @@
 # The two everyday commands are `make play` and `make test`; the rest serve them.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps deps-test build-release build-asan bench fuzz web serve-web clean
+.PHONY: play test deps deps-test build-game build-release build-asan bench fuzz web serve-web clean
 
 deps:
 	@bash tools/deps.sh build
 
 deps-test:
 	@bash tools/deps.sh test
+
+# The game alone (and its font), so the first play starts as soon as the game is built.
+build-game: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target goingup goingup-headless
 
 build-release: deps
 	@cmake --preset release >/dev/null
@@ -17,7 +22,7 @@ build-asan: deps-test
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 
-play: build-release
+play: build-game
 	@bash tools/play.sh build/release/goingup
 
 # Tests never need a sound card or a display of their own: SDL's dummy audio, Xvfb for windows.
@@ -35,8 +40,10 @@ fuzz: build-asan
 	@GOINGUP_MONKEY_EVENTS=50000 GOINGUP_KILL_CYCLES=1000 SDL_AUDIODRIVER=dummy \
 	  ctest --preset asan -j $(JOBS) --timeout 3600 -R 'Monkey|SavePoint.AKillAtAnyMoment'
 
+# Every performance figure in one table beside the floor program (bench/report.py); it opens
+# windows, so it runs under Xvfb with a screen larger than the canvas.
 bench: deps-test build-release
-	@./build/release/bench/goingup_bench
+	@xvfb-run -a -s "-screen 0 1400x1400x24" python3 bench/report.py build/release
 
 # The game in a browser: static files in $(WEB_BUILD)/site, served on 127.0.0.1 (docs/web.md).
 WEB_BUILD ?= build/web

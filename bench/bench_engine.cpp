@@ -1,5 +1,6 @@
-// Engine benchmarks: one headless frame of a busy scene, and loading that scene from JSON.
-// Goals on our machines: a frame under 20 µs, a load under 3 ms.
+// Engine benchmarks: one headless frame of a busy scene (300 objects, and the same mix at 1,000
+// and 3,000), and loading the 300-object scene from JSON. Goals on our machines: a frame under
+// 20 µs at 1,000 objects, a load under 3 ms.
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
@@ -11,43 +12,48 @@
 
 namespace {
 
-// 300 objects (half in the world, half on the canvas), 50 components, 40 colliders of which
-// 10 are triggers: about the size of a busy stage.
-std::string busyScene() {
+// `objects` objects (half in the world, half on the canvas); per 300 of them 50 components and 40
+// colliders of which 10 are triggers: 300 is about the size of a busy stage.
+std::string busyScene(int objects) {
   gu::Json world = gu::Json::array(), ui = gu::Json::array();
-  for (int i = 0; i < 150; ++i) {
+  const int half = objects / 2, colliders = objects * 40 / 300, triggers = objects * 10 / 300,
+            spinning = objects * 25 / 300;
+  for (int i = 0; i < half; ++i) {
     gu::Json o = {{"name", "w" + std::to_string(i)},
                   {"position", {(i % 15) * 0.4 - 3, (i / 15) * 0.8 - 4}},
                   {"sprite", {{"image", "sprites/box.svg"}, {"order", i % 5}}}};
-    if (i < 40) o["collider"] = {{"box", {0.5, 0.5}}, {"trigger", i < 10}};
-    if (i < 25) o["components"] = gu::Json::array({{{"type", "Spin"}}});
+    if (i < colliders) o["collider"] = {{"box", {0.5, 0.5}}, {"trigger", i < triggers}};
+    if (i < spinning) o["components"] = gu::Json::array({{{"type", "Spin"}}});
     world.push_back(o);
   }
-  for (int i = 0; i < 149; ++i) {
+  for (int i = 0; i < objects - half - 1; ++i) {
     gu::Json o = {{"name", "u" + std::to_string(i)},
                   {"position", {(i % 10) * 70 + 40, (i / 10) * 80 + 40}},
                   {"sprite", "sprites/box.svg"}};
-    if (i < 25) o["components"] = gu::Json::array({{{"type", "Spin"}}});
+    if (i < spinning) o["components"] = gu::Json::array({{{"type", "Spin"}}});
     ui.push_back(o);
   }
   world.push_back({{"name", "Canvas"}, {"canvas", true}, {"children", ui}});
   return gu::Json{{"objects", world}}.dump();
 }
 
+constexpr int kSizes[] = {300, 1000, 3000};
+
 struct BusyAssets {
   gu::TempDir dir;
   std::string root;
+  std::string scene(int n) const { return root + "/scenes/busy" + std::to_string(n) + ".json"; }
   BusyAssets() {
     root = dir.create("goingup-bench");
     ::mkdir((root + "/scenes").c_str(), 0755);
     ::mkdir((root + "/sprites").c_str(), 0755);
-    std::ofstream(root + "/scenes/busy.json") << busyScene();
+    for (int n : kSizes) std::ofstream(scene(n)) << busyScene(n);
     std::ofstream(root + "/sprites/box.svg")
         << R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" viewBox="0 0 64 64">)"
            R"(<rect width="64" height="64" fill="#2ec4b6"/></svg>)";
   }
   ~BusyAssets() {
-    std::remove((root + "/scenes/busy.json").c_str());
+    for (int n : kSizes) std::remove(scene(n).c_str());
     std::remove((root + "/sprites/box.svg").c_str());
     ::rmdir((root + "/scenes").c_str());
     ::rmdir((root + "/sprites").c_str());
@@ -63,7 +69,7 @@ void BM_HeadlessFrame(benchmark::State& state) {
   gu::MemoryStore store;
   gu::Log log;
   auto engine = gu::game::makeEngine({assets().root, &store, &log});
-  engine->loadSceneNow("busy");
+  engine->loadSceneNow("busy" + std::to_string(state.range(0)));
   gu::PointerInput pointer;
   engine->step(1.0f / 60, pointer);
   for (auto _ : state) {
@@ -72,13 +78,13 @@ void BM_HeadlessFrame(benchmark::State& state) {
   }
   state.counters["drawn"] = double(engine->drawList().items.size());
 }
-BENCHMARK(BM_HeadlessFrame);
+BENCHMARK(BM_HeadlessFrame)->Arg(300)->Arg(1000)->Arg(3000);
 
 void BM_LoadBusyScene(benchmark::State& state) {
   gu::MemoryStore store;
   gu::Log log;
   auto engine = gu::game::makeEngine({assets().root, &store, &log});
-  for (auto _ : state) engine->loadSceneNow("busy");
+  for (auto _ : state) engine->loadSceneNow("busy300");
 }
 BENCHMARK(BM_LoadBusyScene)->Unit(benchmark::kMicrosecond);
 

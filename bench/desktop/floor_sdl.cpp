@@ -1,14 +1,34 @@
-// The floor for the desktop game's start-up: the least an SDL2 program does to show a frame in a
-// window like the game's (450 x 800, resizable, HiDPI-aware, accelerated renderer with vsync).
-// Writes "presented" to the file descriptor in GOINGUP_FIRST_FRAME_FD once the frame is up,
-// as the game does.
+// The floor for the desktop game: the least an SDL2 program does to show frames in a window like
+// the game's (450 x 800, resizable, HiDPI-aware, accelerated renderer with vsync). Writes
+// "presented" to the file descriptor in GOINGUP_FIRST_FRAME_FD once the first frame is up, as
+// the game does. `--frames N --frame-log FILE` presents N cleared frames and logs their times in
+// the game's frame-log format, so a frame of the game can be set beside a frame of nothing.
 #include <SDL.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 
-int main(int, char**) {
+namespace {
+
+// The main thread's CPU time in milliseconds, as the game's frame log counts it.
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = 1;
+  const char* logPath = nullptr;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
+    if (std::strcmp(argv[i], "--frame-log") == 0) logPath = argv[i + 1];
+  }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "floor_sdl: %s\n", SDL_GetError());
@@ -24,11 +44,25 @@ int main(int, char**) {
     std::fprintf(stderr, "floor_sdl: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_SetRenderDrawColor(renderer, 0x2b, 0x22, 0x33, 0xff);
-  SDL_RenderClear(renderer);
-  SDL_RenderPresent(renderer);
-  if (const char* fd = std::getenv("GOINGUP_FIRST_FRAME_FD"); fd && *fd)
-    if (::write(std::atoi(fd), "presented\n", 10) < 0) std::perror("floor_sdl");
+  FILE* log = logPath ? std::fopen(logPath, "w") : nullptr;
+  if (log) std::fputs("frame,scene,step_ms,draw_ms,present_ms\n", log);
+  for (int f = 1; f <= frames; ++f) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    double start = cpuMs();
+    SDL_SetRenderDrawColor(renderer, 0x2b, 0x22, 0x33, 0xff);
+    SDL_RenderClear(renderer);
+    double draw = cpuMs() - start;
+    start = cpuMs();
+    SDL_RenderPresent(renderer);
+    double present = cpuMs() - start;
+    if (log) std::fprintf(log, "%d,floor,0.000,%.3f,%.3f\n", f, draw, present);
+    if (f == 1)
+      if (const char* fd = std::getenv("GOINGUP_FIRST_FRAME_FD"); fd && *fd)
+        if (::write(std::atoi(fd), "presented\n", 10) < 0) std::perror("floor_sdl");
+  }
+  if (log) std::fclose(log);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();

@@ -1,4 +1,5 @@
 // goingup: the game. With --headless it runs a script without a window and prints dumps.
+// goingup-headless is the same program built without the desktop: always that headless run.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -59,6 +60,26 @@ int checkAll(const gu::AppOptions& o) {
   return 0;
 }
 
+#ifdef GOINGUP_HAVE_SDL
+// The desktop backend gets only what it needs from the command line.
+gu::desktop::DesktopOptions desktopOptions(const gu::AppOptions& o) {
+  gu::desktop::DesktopOptions d;
+  d.assets = o.assets;
+  d.store = o.store;
+  d.scene = o.scene;
+  d.script = o.script;
+  d.seed = o.seed;
+  d.screenshot = o.screenshot;
+  d.frames = o.frames;
+  d.windowWidth = o.windowWidth;
+  d.windowHeight = o.windowHeight;
+  d.fullscreen = o.fullscreen;
+  d.mute = o.mute;
+  d.frameLog = o.frameLog;
+  return d;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,7 +92,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options->version) {
-#ifdef GOINGUP_HAVE_SDL
+#if defined(GOINGUP_HEADLESS_PROGRAM)
+    std::puts("goingup-headless 0.1 (headless)");
+#elif defined(GOINGUP_HAVE_SDL)
     std::puts("goingup 0.1 (desktop, headless)");
 #else
     std::puts("goingup 0.1 (headless)");
@@ -90,9 +113,13 @@ int main(int argc, char** argv) {
   }
   try {
     if (options->check) return checkAll(*options);
+#ifdef GOINGUP_HEADLESS_PROGRAM
+    return runHeadless(*options);  // goingup-headless: every run is the headless run
+#else
     if (options->headless) return runHeadless(*options);
+#endif
 #ifdef GOINGUP_HAVE_SDL
-    return gu::runSdlApp(*options);
+    return gu::runSdlApp(desktopOptions(*options));
 #else
     std::fprintf(stderr,
                  "goingup: built without the desktop backend; use --headless --script FILE\n");

@@ -10,6 +10,7 @@ namespace gu {
 const char* const kUsage =
     "usage: goingup [--scene NAME] [--seed N] [--script FILE] [--screenshot PATH --frames N]\n"
     "               [--window WxH] [--fullscreen] [--mute] [--store DIR] [--assets DIR]\n"
+    "               [--frame-log FILE]   (a CSV of every frame's times; F3 shows them)\n"
     "       goingup --headless --script FILE [--store DIR] [--assets DIR]\n"
     "       goingup --check [--assets DIR]   (load every scene and report the first fault)\n"
     "       goingup --version\n";
@@ -53,6 +54,8 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
       if (!value(o.assets)) return std::nullopt;
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
+    } else if (a == "--frame-log") {
+      if (!value(o.frameLog)) return std::nullopt;
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
     } else if (a == "--seed") {

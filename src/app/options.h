@@ -20,6 +20,7 @@ struct AppOptions {
   int windowWidth = 450, windowHeight = 800;
   bool fullscreen = false;
   bool mute = false;
+  std::string frameLog;  // CSV of every frame's main-thread times
 };
 
 // Parses argv; on a bad option returns nullopt and sets `error`.

@@ -217,5 +217,33 @@ TEST(AudioLatch, ASceneChangeBeforeTheDeviceOpensLeavesNothingPlaying) {
   SUCCEED();
 }
 
+TEST(AudioLatch, ASoundNotYetRenderedStartsOnceItsSamplesAreMade) {
+  AssetRoot root(std::string(GOINGUP_SOURCE_DIR) + "/assets");
+  SoundBank sounds(root);
+  AudioLatch latch;
+  Recorder device;
+  latch.attach(&device);
+  latch.playClip(1, sounds, "sounds/bgm_title.json", true, 1);
+  latch.playClip(2, sounds, "sounds/coin.json", false, 1);
+  latch.stop(2);  // stopped while it was being rendered: never heard
+  latch.finishRendering();
+  EXPECT_TRUE(sounds.rendered("sounds/bgm_title.json")) << "made on the worker";
+  latch.flush();
+  EXPECT_EQ(device.calls, (std::vector<std::string>{"stop 2", "play 1 loop 100"}));
+  latch.playClip(3, sounds, "sounds/bgm_title.json", false, 1);
+  EXPECT_EQ(device.calls.back(), "play 3 once 100") << "a clip already made plays at once";
+}
+
+TEST(AudioLatch, WithoutADeviceNothingIsRendered) {
+  AssetRoot root(std::string(GOINGUP_SOURCE_DIR) + "/assets");
+  SoundBank sounds(root);
+  AudioLatch latch;
+  latch.attach(nullptr);
+  latch.playClip(1, sounds, "sounds/bgm_title.json", true, 1);
+  latch.finishRendering();
+  EXPECT_FALSE(sounds.rendered("sounds/bgm_title.json"));
+  EXPECT_EQ(latch.waiting(), 0u);
+}
+
 }  // namespace
 }  // namespace gu::desktop

@@ -69,6 +69,19 @@ TEST_F(SpriteCacheTest, AGrowingSpriteSharesRastersAndEndsCrisp) {
   EXPECT_EQ(r->width, 159);
 }
 
+TEST_F(SpriteCacheTest, AGrowingSpriteKeepsOnlyTheSizesStillDrawn) {
+  for (int frame = 0; frame < 60; ++frame) {
+    float side = 100.0f + 2 * float(frame);
+    cache_->get("sprites/box.svg", side, side);
+    cache_->get("sprites/wide.svg", 64, 32);  // a still picture beside it keeps its raster
+    cache_->endFrame();
+  }
+  EXPECT_LE(cache_->cache().rasters(), 3u) << "the growing box's old sizes are gone";
+  long made = cache_->cache().made();
+  EXPECT_NE(cache_->get("sprites/wide.svg", 64, 32), nullptr);
+  EXPECT_EQ(cache_->cache().made(), made) << "the still picture was never made again";
+}
+
 TEST_F(SpriteCacheTest, ATrimKeepsOnlyWhatTheNextFrameDraws) {
   cache_->get("sprites/box.svg", 64, 64);
   cache_->get("sprites/wide.svg", 64, 32);
@@ -101,6 +114,55 @@ TEST_F(SpriteCacheTest, ANewScenesPicturesAreRasterisedOnceInParallel) {
   EXPECT_EQ(cache_->rasterised(), 4);
   cache_->prefetch(frame);  // all known now: nothing to do
   EXPECT_EQ(cache_->rasterised(), 4);
+}
+
+TEST_F(SpriteCacheTest, OnWorkersAPictureIsMissingUntilItsRasterIsUploaded) {
+  cache_->setAsync(true);
+  cache_->beginFrame();
+  EXPECT_EQ(cache_->get("sprites/wide.svg", 150, 75), nullptr) << "never drawn yet";
+  EXPECT_EQ(cache_->missing(), 1);
+  cache_->endFrame();
+  cache_->finishPending();
+  cache_->beginFrame();
+  const Raster* r = cache_->get("sprites/wide.svg", 150, 75);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->width, 150);
+  EXPECT_EQ(cache_->missing(), 0);
+  cache_->endFrame();
+}
+
+TEST_F(SpriteCacheTest, OnWorkersAResizedPictureShowsItsOldRasterUntilTheNewOneIsReady) {
+  cache_->setAsync(true);
+  cache_->get("sprites/box.svg", 64, 64);
+  cache_->finishPending();
+  cache_->endFrame();
+  // Held at a new size until it settles: the crisp raster is made off the game's thread.
+  const Raster* r = nullptr;
+  for (int frame = 0; frame <= kSettleFrames + 1; ++frame) {
+    cache_->beginFrame();
+    r = cache_->get("sprites/box.svg", 100, 100);
+    ASSERT_NE(r, nullptr) << "frame " << frame << ": the old raster stands in";
+    EXPECT_EQ(cache_->missing(), 0);
+    cache_->endFrame();
+  }
+  cache_->finishPending();
+  cache_->beginFrame();
+  r = cache_->get("sprites/box.svg", 100, 100);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->width, 100) << "crisp once the worker is done";
+  cache_->endFrame();
+}
+
+TEST_F(SpriteCacheTest, OnWorkersAnUnreadablePictureIsNotWaitedFor) {
+  assets_.file("sprites/broken.svg", "not an svg");
+  cache_->setAsync(true);
+  cache_->get("sprites/broken.svg", 40, 40);
+  cache_->finishPending();
+  cache_->endFrame();
+  cache_->beginFrame();
+  EXPECT_EQ(cache_->get("sprites/broken.svg", 40, 40), nullptr);
+  EXPECT_EQ(cache_->missing(), 0) << "a frame is not held back for a picture that cannot be drawn";
+  cache_->endFrame();
 }
 
 TEST_F(SpriteCacheTest, APngIsLoadedOnceAtItsOwnSize) {

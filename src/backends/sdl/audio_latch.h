@@ -1,8 +1,16 @@
 #pragma once
-// The engine's sound output while the sound device is still opening (it opens on a worker, so
-// the first frame does not wait for it): what should be playing is kept, and handed to the
-// device once it is open. Without a device, everything is dropped.
+// The engine's sound output on the desktop, in front of the device. A sound waits here while
+// the device is still opening (it opens on a worker, so the first frame does not wait for it),
+// and while its samples are being rendered on a worker thread: the game's thread never renders
+// a sound, so a scene that starts its music does not stall its first frame. Each waiting sound
+// starts once both are ready (call flush() every frame). Without a device, nothing is rendered
+// and everything is dropped.
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <mutex>
+#include <string>
+#include <thread>
 
 #include "platform/audio/audio.h"
 
@@ -10,7 +18,14 @@ namespace gu::desktop {
 
 class AudioLatch : public AudioOut {
  public:
+  AudioLatch() = default;
+  ~AudioLatch() override;
+  AudioLatch(const AudioLatch&) = delete;
+  AudioLatch& operator=(const AudioLatch&) = delete;
+
   void play(int id, const Pcm& pcm, bool loop, float volume) override;
+  void playClip(int id, SoundBank& sounds, const std::string& clip, bool loop,
+                float volume) override;
   void stop(int id) override;
   void pause(int id) override;
   void resume(int id) override;
@@ -19,17 +34,40 @@ class AudioLatch : public AudioOut {
   // The device is open (`out`), or there is none (null): from now on commands go straight on.
   void attach(AudioOut* out);
   bool attached() const { return attached_; }
+  // Renders `clip` on the worker ahead of its first play (a scene about to start).
+  void prepare(SoundBank& sounds, const std::string& clip);
+  // Starts what waited and is ready now.
+  void flush();
+  // Waits for the worker to finish what it was asked.
+  void finishRendering();
+  // Forgets what is still to render and waits for the clip being rendered (before the sound
+  // bank goes).
+  void cancelRendering();
+  size_t waiting() const { return pending_.size(); }
 
  private:
   struct Pending {
-    const Pcm* pcm;  // the engine's sound bank keeps its clips in place
-    bool loop;
-    float volume;
-    bool paused;
+    const Pcm* pcm = nullptr;  // set once rendered; the sound bank keeps its clips in place
+    SoundBank* sounds = nullptr;
+    std::string clip;
+    bool loop = false;
+    float volume = 1;
+    bool paused = false;
   };
+  bool ready(Pending& p);
+  void start(int id, const Pending& p);
+  void work();
+
   std::map<int, Pending> pending_;
   AudioOut* out_ = nullptr;
   bool attached_ = false;
+
+  // The renderer: one worker, clips in the order asked for.
+  std::mutex lock_;
+  std::condition_variable wake_, idle_;
+  std::deque<std::pair<SoundBank*, std::string>> queue_;
+  bool busy_ = false, quit_ = false;
+  std::thread worker_;
 };
 
 }  // namespace gu::desktop

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <future>
 #include <iostream>
@@ -12,6 +13,7 @@
 
 #include "backends/sdl/desktop_error.h"
 #include "backends/sdl/draw.h"
+#include "backends/sdl/quiet_stderr.h"
 #include "game.h"
 #include "session/script.h"
 
@@ -33,7 +35,7 @@ struct Prepared {
 
 // The engine and the first scene's content (its JSON, its sounds synthesised), made on a
 // worker while the main thread opens the window.
-Prepared prepare(const AppOptions& o, const std::string& storeDir) {
+Prepared prepare(const DesktopOptions& o, const std::string& storeDir) {
   Prepared p;
   Session::Options options;
   options.assetsDir = o.assets;
@@ -49,6 +51,25 @@ Prepared prepare(const AppOptions& o, const std::string& storeDir) {
   if (!p.scene.empty()) p.session->engine().checkScene(p.scene);
   return p;
 }
+
+// The frame log counts the main thread's own work: its CPU time, so a busy machine's other
+// programs and a wait for the display's refresh do not count as the game's.
+struct Clock {
+  using time_point = double;  // milliseconds
+  static time_point now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+  }
+};
+
+double msSince(Clock::time_point start) {
+  return Clock::now() - start;
+}
+
+// The overlay's text: canvas pixels, and how often it is rewritten (each text is a texture).
+constexpr float kOverlayTextSize = 22;
+constexpr long kOverlayRefreshFrames = 20;
 
 void printLog(const std::string& line) {
   std::fprintf(stderr, "goingup: log: %s\n", line.c_str());
@@ -69,8 +90,20 @@ DesktopApp::Video::Video() {
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, "Going Up");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Going Up");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    throw DesktopError(std::string("cannot open a window: ") + SDL_GetError());
+  int failed = 0;
+  {
+    QuietStderr quiet;  // the display servers SDL tries and does not find say so on stderr
+    failed = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+  if (failed != 0) throw DesktopError(std::string("cannot open a window: ") + SDL_GetError());
+  // With no display SDL falls back to drawing off screen: a game nobody sees. Only when asked
+  // for (SDL_VIDEODRIVER) is that what the player wants.
+  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw DesktopError("no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set)");
+  }
 }
 
 DesktopApp::Video::~Video() {
@@ -79,8 +112,9 @@ DesktopApp::Video::~Video() {
   SDL_Quit();
 }
 
-DesktopApp::DesktopApp(const DesktopConfig& config) : config_(config) {
-  const AppOptions& o = config_.options;
+DesktopApp::DesktopApp(const DesktopConfig& config)
+    : config_(config), frameLog_(config.options.frameLog) {
+  const DesktopOptions& o = config_.options;
   auto prepared = std::async(std::launch::async, prepare, o, config_.storeDir);
   openWindow();
   // Opening the sound device can take a tenth of a second (more when there is none and SDL
@@ -88,6 +122,7 @@ DesktopApp::DesktopApp(const DesktopConfig& config) : config_(config) {
   // SDL init calls from here on, so the two do not meet.
   audioOpening_ = std::async(std::launch::async, [] {
     OpenedAudio a;
+    QuietStderr quiet;  // sound drivers that find no card say so at length; the game says it once
     a.out = SdlAudioOut::open(a.error);
     return a;
   });
@@ -102,6 +137,8 @@ DesktopApp::DesktopApp(const DesktopConfig& config) : config_(config) {
 
 DesktopApp::~DesktopApp() {
   finishOpeningAudio(true);
+  latch_.cancelRendering();
+  if (audio_) audio_->stopAll();  // the music plays from the engine's sound bank, about to go
   if (session_) {
     session_->setFrameHook(nullptr);
     session_->engine().setAssetTrimmer(nullptr);
@@ -111,7 +148,7 @@ DesktopApp::~DesktopApp() {
 }
 
 void DesktopApp::openWindow() {
-  const AppOptions& o = config_.options;
+  const DesktopOptions& o = config_.options;
   video_ = std::make_unique<Video>();
   int w = o.windowWidth, h = o.windowHeight;
   SDL_Rect usable;
@@ -155,7 +192,7 @@ void DesktopApp::setIcon() {
 void DesktopApp::wireEngine() {
   Engine& e = engine();
   e.setAudioOut(&latch_);
-  const AppOptions& o = config_.options;
+  const DesktopOptions& o = config_.options;
   // Runs driven by a script or a frame count are for checking; they record addresses only.
   if (o.script.empty() && o.frames == 0)
     e.setUrlOpener([](const std::string& url) {
@@ -169,7 +206,11 @@ void DesktopApp::wireEngine() {
 }
 
 int DesktopApp::run() {
-  const AppOptions& o = config_.options;
+  const DesktopOptions& o = config_.options;
+  if (!frameLog_.error().empty()) {
+    std::fprintf(stderr, "goingup: %s\n", frameLog_.error().c_str());
+    return 1;
+  }
   if (!o.script.empty()) return runScriptFile();
   if (o.frames > 0) return runFrames();
   return play();
@@ -212,6 +253,11 @@ void DesktopApp::handle(const SDL_Event& e) {
       // Esc (or a phone's back key) pauses a floor, and resumes it while paused.
       if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
         engine().requestBack();
+      if (e.key.keysym.sym == SDLK_F3 && !e.key.repeat) {
+        overlay_ = !overlay_;
+        overlayText_.clear();
+        redraw_ = true;
+      }
       if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
         bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -221,6 +267,7 @@ void DesktopApp::handle(const SDL_Event& e) {
     case SDL_RENDER_DEVICE_RESET:
       // The textures are gone with the device: make them again as they are drawn.
       sprites_ = std::make_unique<SpriteCache>(renderer_.get(), engine().assets(), maxTextureSide_);
+      sprites_->setAsync(rasterOnWorkers_);
       texts_ = std::make_unique<TextCache>(renderer_.get(), config_.fontPath);
       redraw_ = true;
       return;
@@ -252,8 +299,10 @@ Letterbox DesktopApp::letterbox() const {
 }
 
 void DesktopApp::step() {
+  auto start = Clock::now();
   engine().step(float(FixedStepClock::kStep), pointer_.next());
   afterStep();
+  timing_.stepMs += msSince(start);
 }
 
 void DesktopApp::finishOpeningAudio(bool wait) {
@@ -275,6 +324,7 @@ SdlAudioOut* DesktopApp::audio() {
 
 void DesktopApp::afterStep() {
   finishOpeningAudio(false);
+  latch_.flush();
   if (engine().scene() != shownScene_) {
     shownScene_ = engine().scene();
     trimCaches();
@@ -297,11 +347,52 @@ void DesktopApp::applyLevels() {
 }
 
 void DesktopApp::render() {
+  auto start = Clock::now();
   drawFrame(renderer_.get(), engine().drawList(), letterbox(), *sprites_, *texts_);
+  frameWhole_ = sprites_->missing() == 0;
+  if (overlay_) drawOverlay();
+  timing_.drawMs += msSince(start);
+}
+
+void DesktopApp::rasteriseOnWorkers() {
+  rasterOnWorkers_ = true;
+  sprites_->setAsync(true);
+}
+
+void DesktopApp::renderWhole() {
+  render();
+  if (frameWhole_) return;
+  sprites_->finishPending();
+  render();
+}
+
+void DesktopApp::drawOverlay() {
+  if (overlayText_.empty() || frameLog_.frames() % kOverlayRefreshFrames == 0)
+    overlayText_ = frameLog_.summary();
+  Letterbox box = letterbox();
+  const Raster* text =
+      texts_->get(overlayText_, kOverlayTextSize * box.scaleY(), 0, TextAlign::Left);
+  if (!text) return;
+  const PixelRect& c = box.canvas();
+  int margin = int(8 * box.scaleY());
+  SDL_Rect back{c.x + margin, c.y + margin, text->width + 2 * margin, text->height + 2 * margin};
+  SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 170);
+  SDL_RenderFillRect(renderer_.get(), &back);
+  SDL_Rect at{back.x + margin, back.y + margin, text->width, text->height};
+  SDL_SetTextureColorMod(text->texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(text->texture, 255);
+  SDL_RenderCopy(renderer_.get(), text->texture, nullptr, &at);
 }
 
 void DesktopApp::present() {
-  SDL_RenderPresent(renderer_.get());
+  auto start = Clock::now();
+  if (frameWhole_ || !presented_) SDL_RenderPresent(renderer_.get());
+  sprites_->afterPresent();
+  texts_->afterPresent();
+  timing_.presentMs += msSince(start);
+  frameLog_.record(engine().sceneName(), timing_);
+  timing_ = FrameTimes{};
   if (!presented_) {
     presented_ = true;
     reportFirstFrame();
@@ -361,9 +452,10 @@ int DesktopApp::playFrame(double elapsed) {
 
 int DesktopApp::play() {
   setPauseInBackground(true);
+  rasteriseOnWorkers();
   if (!firstScene_.empty()) engine().loadScene(firstScene_);
   step();
-  render();
+  renderWhole();  // the first frame waits for its pictures: there is nothing to show before it
   present();
   const double frequency = double(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
@@ -405,12 +497,20 @@ int DesktopApp::runScriptFile() {
   std::stringstream text;
   text << in.rdbuf();
   // Each frame of the script is shown: at the display's rate with vsync, else as fast as it goes.
-  session_->setFrameHook([this] {
+  // The session runs each step itself: its time is what passed since the last frame ended.
+  auto frameStart = Clock::now();
+  session_->setFrameHook([this, &frameStart] {
     if (!pumpEvents()) throw WindowClosed{};
     afterStep();
-    render();
+    timing_.stepMs += msSince(frameStart);
+    if (presented_)
+      render();
+    else
+      renderWhole();
     present();
+    frameStart = Clock::now();
   });
+  rasteriseOnWorkers();
   try {
     if (!firstScene_.empty()) session_->scene(firstScene_);
     runScript(*session_, text.str(), std::cout);
@@ -421,7 +521,7 @@ int DesktopApp::runScriptFile() {
     return 0;
   }
   session_->setFrameHook(nullptr);
-  render();
+  renderWhole();
   bool saved = screenshotAtEnd();
   present();
   return saved ? 0 : 1;

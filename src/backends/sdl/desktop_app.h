@@ -8,20 +8,21 @@
 #include <memory>
 #include <string>
 
-#include "app/options.h"
 #include "backends/sdl/audio_latch.h"
+#include "backends/sdl/desktop_options.h"
 #include "backends/sdl/frame_clock.h"
 #include "backends/sdl/letterbox.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_pointer.h"
 #include "backends/sdl/sprite_cache.h"
 #include "backends/sdl/text_cache.h"
+#include "session/frame_log.h"
 #include "session/session.h"
 
 namespace gu::desktop {
 
 struct DesktopConfig {
-  AppOptions options;
+  DesktopOptions options;
   std::string fontPath;
   std::string storeDir;      // empty: progress lives in memory only
   bool fitToDisplay = true;  // a window larger than the screen is made smaller
@@ -44,7 +45,7 @@ class DesktopApp {
   bool pumpEvents();  // handles waiting events; false once the window has been closed
   void step();        // one logic step with the pointer input that has arrived
   void render();      // draws the engine's frame into the back buffer
-  void present();
+  void present();     // shows it and ends the frame (its times go to the frame log)
   bool saveScreenshot(const std::string& path, std::string& error);  // the back buffer, as PNG
   Letterbox letterbox() const;
   // One pass of the play loop, `elapsed` seconds of real time after the last: the logic steps
@@ -63,6 +64,8 @@ class DesktopApp {
   SDL_Renderer* renderer() const { return renderer_.get(); }
   const SpriteCache& sprites() const { return *sprites_; }
   const TextCache& texts() const { return *texts_; }
+  const FrameLog& frameLog() const { return frameLog_; }
+  bool overlayShown() const { return overlay_; }
   // The sound device, once it has opened (this waits for it); null when there is none.
   SdlAudioOut* audio();
 
@@ -96,6 +99,9 @@ class DesktopApp {
   void handle(const SDL_Event& e);
   void updateBackground();
   bool screenshotAtEnd();
+  void drawOverlay();
+  void rasteriseOnWorkers();
+  void renderWhole();
 
   DesktopConfig config_;
   std::unique_ptr<Video> video_;
@@ -120,6 +126,15 @@ class DesktopApp {
   bool resumed_ = false;
   bool redraw_ = false;
   bool presented_ = false;
+  // Playing and scripts rasterise on workers: a frame with a picture still being made is not
+  // shown (the last whole frame stays up), so nobody sees a scene half drawn.
+  bool rasterOnWorkers_ = false;
+  bool frameWhole_ = true;
+
+  FrameLog frameLog_;
+  FrameTimes timing_;  // of the frame being made
+  bool overlay_ = false;
+  std::string overlayText_;
 };
 
 }  // namespace gu::desktop

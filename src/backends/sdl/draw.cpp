@@ -74,6 +74,7 @@ void drawText(SDL_Renderer* renderer, const DrawItem& item, const Letterbox& box
 
 void drawFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& box,
                SpriteCache& sprites, TextCache& texts) {
+  sprites.beginFrame();
   static thread_local std::vector<SpriteRequest> requests;
   requests.clear();
   for (const DrawItem& item : list.items)

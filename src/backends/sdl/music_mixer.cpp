@@ -63,7 +63,7 @@ void MusicMixer::mixInto(int16_t* stereo, int frames) {
   if (held_) return;
   for (Voice& v : voices_) {
     if (!v.id || v.paused) continue;
-    const std::vector<int16_t>& s = v.track->samples;
+    const std::vector<int16_t>& s = v.track->pcm();
     size_t end = v.track->loopEnd ? std::min(v.track->loopEnd, s.size()) : s.size();
     size_t restart = v.track->loopStart < end ? v.track->loopStart : 0;
     float level = v.volume * gain_;

@@ -11,6 +11,10 @@ namespace gu::desktop {
 
 struct MusicTrack {
   std::vector<int16_t> samples;  // mono, at the device's rate
+  // Samples kept elsewhere for longer than the track plays (the engine's sound bank keeps every
+  // clip for the whole run), used instead of `samples` so a tune is not held twice.
+  const std::vector<int16_t>* kept = nullptr;
+  const std::vector<int16_t>& pcm() const { return kept ? *kept : samples; }
   size_t loopStart = 0;
   size_t loopEnd = 0;  // 0: the end of the samples
 };

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,7 +26,7 @@ std::string fontPath() {
   return dir + "fonts/goingup.otf";
 }
 
-std::string storeDir(const AppOptions& o) {
+std::string storeDir(const desktop::DesktopOptions& o) {
   if (!o.store.empty()) return o.store;
   std::string dir;
   if (char* pref = SDL_GetPrefPath("GoingUp", "GoingUp")) {
@@ -39,7 +41,12 @@ std::string storeDir(const AppOptions& o) {
 
 }  // namespace
 
-int runSdlApp(const AppOptions& options) {
+int runSdlApp(const desktop::DesktopOptions& options) {
+#ifdef __GLIBC__
+  // Each thread that rasterises or renders a sound would get a malloc arena of its own, which
+  // keeps what it freed; two arenas hold the game's peak memory down by a few megabytes.
+  mallopt(M_ARENA_MAX, 2);
+#endif
   desktop::DesktopConfig config;
   config.options = options;
   config.fontPath = fontPath();

@@ -61,7 +61,7 @@ std::shared_ptr<const MusicTrack> SdlAudioOut::track(const Pcm& pcm) {
   auto& slot = music_[keyOf(pcm)];
   if (!slot) {
     auto t = std::make_shared<MusicTrack>();
-    t->samples = pcm.samples;
+    t->kept = &pcm.samples;
     t->loopStart = pcm.loopStart;
     t->loopEnd = pcm.loopEnd;
     slot = std::move(t);

@@ -27,6 +27,7 @@ class SdlAudioOut : public AudioOut {
   SdlAudioOut(const SdlAudioOut&) = delete;
   SdlAudioOut& operator=(const SdlAudioOut&) = delete;
 
+  // `pcm` must outlive its playing (music is played from it in place).
   void play(int id, const Pcm& pcm, bool loop, float volume) override;
   void stop(int id) override;
   void pause(int id) override;

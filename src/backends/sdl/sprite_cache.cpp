@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <thread>
 
 namespace gu::desktop {
@@ -13,6 +15,7 @@ namespace gu::desktop {
 namespace {
 
 constexpr size_t kBudgetBytes = size_t(64) << 20;
+constexpr double kUploadMsPerFrame = 3;
 
 bool isSvg(const std::string& path) {
   if (path.size() < 4) return false;
@@ -29,6 +32,7 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, const AssetRoot& assets, int ma
 
 SpriteCache::~SpriteCache() {
   for (auto& [key, surface] : prefetched_) SDL_FreeSurface(surface);
+  for (RasterWorkers::Done& d : finished_) SDL_FreeSurface(d.surface);
 }
 
 SDL_Surface* SpriteCache::load(const std::string& path, Vec2 natural, int size,
@@ -88,10 +92,61 @@ SDL_Surface* SpriteCache::make(const std::string& rel, Vec2 natural, int size) {
   std::string error;
   if (size > 0) ++rasterised_;
   SDL_Surface* s = load(assets_.diskPath(rel), natural, size, error);
-  if (!s && reported_.insert(rel).second)
+  if (!s) report(rel, error);
+  return s;
+}
+
+void SpriteCache::report(const std::string& rel, const std::string& error) {
+  if (reported_.insert(rel).second)
     std::fprintf(stderr, "goingup: cannot draw %s: %s\n", assets_.shownName(rel).c_str(),
                  error.c_str());
-  return s;
+}
+
+void SpriteCache::setAsync(bool async) {
+  if (async == this->async()) return;
+  if (async) {
+    // Leave cores to the renderer's own threads (a software GL rasterises on several).
+    unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
+    workers_ = std::make_unique<RasterWorkers>(threads);
+  } else {
+    finishPending();
+    workers_.reset();
+  }
+}
+
+void SpriteCache::request(const std::string& rel, Vec2 natural, int size) {
+  if (!pending_.insert({rel, size}).second) return;
+  if (size > 0) ++rasterised_;
+  workers_->submit({rel, assets_.diskPath(rel), natural, size});
+}
+
+void SpriteCache::upload(double budgetMs) {
+  for (RasterWorkers::Done& d : workers_->take()) finished_.push_back(std::move(d));
+  // Uploading is the renderer's work on this thread (a software GL converts every pixel), so a
+  // scene's worth of pictures is spread over a few frames; the frame is not shown meanwhile.
+  auto start = std::chrono::steady_clock::now();
+  size_t n = 0;
+  for (; n < finished_.size(); ++n) {
+    double spent =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (n > 0 && spent >= budgetMs) break;
+    RasterWorkers::Done& d = finished_[n];
+    pending_.erase({d.key, d.size});
+    if (!d.surface) report(d.key, d.error);
+    cache_.put(d.key, d.size, d.surface);
+  }
+  finished_.erase(finished_.begin(), finished_.begin() + long(n));
+}
+
+void SpriteCache::beginFrame() {
+  missing_ = 0;
+  if (workers_) upload(kUploadMsPerFrame);
+}
+
+void SpriteCache::finishPending() {
+  if (!workers_) return;
+  workers_->waitIdle();
+  upload(std::numeric_limits<double>::infinity());
 }
 
 const Raster* SpriteCache::get(const std::string& rel, float width, float height) {
@@ -99,6 +154,12 @@ const Raster* SpriteCache::get(const std::string& rel, float width, float height
   bool svg = isSvg(rel);
   Vec2 natural = info_.size(rel);
   int wanted = wantedSize(svg, natural, width, height);
+  if (workers_) {
+    const Raster* r =
+        cache_.getOrRequest(rel, wanted, [&](int size) { request(rel, natural, svg ? size : 0); });
+    if (!r && !cache_.failed(rel)) ++missing_;
+    return r;
+  }
   return cache_.get(rel, wanted, [&](int size) { return make(rel, natural, svg ? size : 0); });
 }
 
@@ -120,10 +181,14 @@ void SpriteCache::prefetch(const std::vector<SpriteRequest>& requests) {
     Vec2 natural = info_.size(*r.path);
     jobs.push_back({*r.path, natural, wantedSize(true, natural, r.width, r.height)});
   }
-  if (jobs.size() < 2) return;
-  rasterised_ += long(jobs.size());
   // The largest first, so the slowest is not left to run alone at the end.
   std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.size > b.size; });
+  if (workers_) {
+    for (const Job& j : jobs) request(j.path, j.natural, j.size);
+    return;
+  }
+  if (jobs.size() < 2) return;
+  rasterised_ += long(jobs.size());
   unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   threads = std::min(threads, unsigned(jobs.size()));
   std::atomic<size_t> next{0};

@@ -4,10 +4,12 @@
 #include <SDL.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "backends/sdl/raster_workers.h"
 #include "backends/sdl/texture_cache.h"
 #include "platform/assets/asset_root.h"
 #include "platform/render/image_info.h"
@@ -34,7 +36,18 @@ class SpriteCache {
   // scene's pictures), so the get() calls that follow find them ready.
   void prefetch(const std::vector<SpriteRequest>& requests);
 
+  // From now on pictures are rasterised on worker threads, never on the caller's: get() gives
+  // the nearest raster there is (null for a picture not rasterised yet, counted in missing())
+  // and asks for the right one, which a later beginFrame() uploads; prefetch() only asks.
+  void setAsync(bool async);
+  bool async() const { return workers_ != nullptr; }
+  void beginFrame();  // uploads what the workers have finished (a few milliseconds' worth)
+  int missing() const { return missing_; }
+  bool pending() const { return !pending_.empty(); }
+  void finishPending();  // waits for the workers and uploads everything they made
+
   void endFrame();
+  void afterPresent() { cache_.afterPresent(); }
   void trimAfterNextFrame() { cache_.trimAfterNextFrame(); }
   const TextureCache& cache() const { return cache_; }
   long rasterised() const { return rasterised_; }  // SVGs rasterised, prefetched ones included
@@ -46,6 +59,9 @@ class SpriteCache {
  private:
   int wantedSize(bool svg, Vec2 natural, float width, float height) const;
   SDL_Surface* make(const std::string& rel, Vec2 natural, int size);
+  void request(const std::string& rel, Vec2 natural, int size);
+  void report(const std::string& rel, const std::string& error);
+  void upload(double budgetMs);
 
   const AssetRoot& assets_;
   ImageInfo info_;
@@ -54,6 +70,10 @@ class SpriteCache {
   std::set<std::string> reported_;
   std::map<std::pair<std::string, int>, SDL_Surface*> prefetched_;
   long rasterised_ = 0;
+  std::unique_ptr<RasterWorkers> workers_;
+  std::set<std::pair<std::string, int>> pending_;  // asked for, not uploaded yet
+  std::vector<RasterWorkers::Done> finished_;      // made, waiting for their upload
+  int missing_ = 0;
 };
 
 }  // namespace gu::desktop

@@ -28,6 +28,7 @@ class TextCache {
   const Raster* get(const std::string& text, float pixelSize, float wrapEm, TextAlign align);
 
   void endFrame();
+  void afterPresent() { cache_.afterPresent(); }
   void trimAfterNextFrame();
   const TextureCache& cache() const { return cache_; }
 

@@ -1,12 +1,14 @@
 #include "backends/sdl/texture_cache.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace gu::desktop {
 
 namespace {
 
 constexpr long kIdleFrames = 600;  // ten seconds at 60 frames a second
+constexpr double kRetireMsPerFrame = 2;
 
 size_t bytesOf(const Raster& r) {
   return size_t(r.width) * size_t(r.height) * 4;
@@ -24,6 +26,8 @@ TextureCache::~TextureCache() {
 void TextureCache::clear() {
   for (auto& [key, e] : entries_)
     for (Raster& r : e.rasters) SDL_DestroyTexture(r.texture);
+  for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+  retired_.clear();
   entries_.clear();
   bytes_ = 0;
 }
@@ -61,6 +65,27 @@ const Raster* TextureCache::Entry::use(int size, long frame) {
   return nullptr;
 }
 
+const Raster* TextureCache::Entry::nearest(int size, long frame) {
+  Raster* best = nullptr;
+  for (Raster& r : rasters) {
+    bool better =
+        !best || (best->size < size ? r.size > best->size : r.size >= size && r.size < best->size);
+    if (better) best = &r;
+  }
+  if (best) best->lastUsed = frame;
+  return best;
+}
+
+void TextureCache::put(const std::string& key, int size, SDL_Surface* surface) {
+  Entry& e = entries_[key];
+  for (const Raster& r : e.rasters)
+    if (r.size == size) {
+      SDL_FreeSurface(surface);
+      return;
+    }
+  add(e, surface, size);
+}
+
 const Raster* TextureCache::add(Entry& e, SDL_Surface* surface, int size) {
   if (!surface) {
     e.failed = true;
@@ -75,6 +100,17 @@ const Raster* TextureCache::add(Entry& e, SDL_Surface* surface, int size) {
   }
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   ++made_;
+  // The sizes this picture has outgrown (drawn neither this frame nor the last) go now rather
+  // than after ten idle seconds: a sprite that grows leaves a trail of them.
+  for (auto r = e.rasters.begin(); r != e.rasters.end();) {
+    if (r->lastUsed < frame_ - 1) {
+      bytes_ -= bytesOf(*r);
+      retire(r->texture);
+      r = e.rasters.erase(r);
+    } else {
+      ++r;
+    }
+  }
   e.rasters.push_back({texture, w, h, size, frame_});
   bytes_ += bytesOf(e.rasters.back());
   return &e.rasters.back();
@@ -87,7 +123,7 @@ void TextureCache::dropWhere(Drop drop) {
     for (auto r = rasters.begin(); r != rasters.end();) {
       if (drop(*r)) {
         bytes_ -= bytesOf(*r);
-        SDL_DestroyTexture(r->texture);
+        retire(r->texture);
         r = rasters.erase(r);
       } else {
         ++r;
@@ -103,6 +139,25 @@ void TextureCache::dropWhere(Drop drop) {
     else
       ++it;
   }
+}
+
+void TextureCache::retire(SDL_Texture* texture) {
+  retired_.push_back(texture);
+}
+
+void TextureCache::destroyRetired() {
+  // Freeing a texture makes the renderer carry out what it has queued first; right after a
+  // present there is nothing queued. A software GL can still take milliseconds for one, so a
+  // scene's worth of them goes over a few frames, oldest first.
+  auto start = std::chrono::steady_clock::now();
+  size_t n = 0;
+  for (; n < retired_.size(); ++n) {
+    double spent =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (n > 0 && spent >= kRetireMsPerFrame) break;
+    SDL_DestroyTexture(retired_[n]);
+  }
+  retired_.erase(retired_.begin(), retired_.begin() + long(n));
 }
 
 void TextureCache::endFrame() {

@@ -1,8 +1,9 @@
 #pragma once
 // Textures made from pictures and texts, kept per key (a file, a text) at the sizes they are
 // drawn at, as long as they are drawn: whatever was not drawn for ten seconds goes, and so does
-// the least recently drawn once the cache outgrows its budget. A trim keeps only what the next
-// frame draws (after a scene change or when the game releases unused assets).
+// the least recently drawn once the cache outgrows its budget. A size a picture has outgrown
+// (not drawn this frame or the last) goes as soon as the picture gets a new raster. A trim keeps
+// only what the next frame draws (after a scene change or when the game releases unused assets).
 #include <SDL.h>
 
 #include <string>
@@ -39,11 +40,31 @@ class TextureCache {
     return add(e, surface, choice.size);
   }
 
+  // As get(), but a raster that has to be made is only asked for (`request(size)`, to be put()
+  // once made); meanwhile the nearest raster there is stands in, or null when there is none.
+  template <class Request>
+  const Raster* getOrRequest(const std::string& key, int wanted, Request&& request) {
+    Entry& e = entries_[key];
+    if (e.failed) return nullptr;
+    SizeChoice choice = chooseSize(e.sizes(), wanted, e.hold(wanted, frame_));
+    if (!choice.make) return e.use(choice.size, frame_);
+    request(choice.size);
+    return e.nearest(wanted, frame_);
+  }
+  // A raster of `key` made elsewhere at `size`; null: the picture cannot be made.
+  void put(const std::string& key, int size, SDL_Surface* surface);
+  bool failed(const std::string& key) const {
+    auto it = entries_.find(key);
+    return it != entries_.end() && it->second.failed;
+  }
+
   // Whether `key` has been drawn (or tried) since it was last trimmed.
   bool known(const std::string& key) const { return entries_.count(key) != 0; }
 
   // Call after each drawn frame.
   void endFrame();
+  // Call after each present: frees what has been dropped, a little at a time.
+  void afterPresent() { destroyRetired(); }
   void trimAfterNextFrame() { trimPending_ = true; }
   void clear();
 
@@ -63,10 +84,13 @@ class TextureCache {
     std::vector<int> sizes() const;
     int hold(int size, long frame);
     const Raster* use(int size, long frame);
+    const Raster* nearest(int size, long frame);  // the smallest not smaller, else the largest
   };
   const Raster* add(Entry& e, SDL_Surface* surface, int size);
   template <class Drop>
   void dropWhere(Drop drop);
+  void retire(SDL_Texture* texture);  // destroyed in a later endFrame()
+  void destroyRetired();
 
   SDL_Renderer* renderer_;
   size_t budget_;
@@ -75,6 +99,7 @@ class TextureCache {
   long frame_ = 1;
   long made_ = 0;
   bool trimPending_ = false;
+  std::vector<SDL_Texture*> retired_;
 };
 
 }  // namespace gu::desktop

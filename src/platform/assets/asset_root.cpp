@@ -26,9 +26,16 @@ bool AssetRoot::isSafe(const std::string& rel) {
 }
 
 bool AssetRoot::exists(const std::string& rel) const {
+  {
+    std::lock_guard<std::mutex> lock(found_->lock);
+    if (found_->files.count(rel)) return true;
+  }
   if (!isSafe(rel)) return false;
   struct stat info {};
-  return ::stat(diskPath(rel).c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  if (::stat(diskPath(rel).c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  std::lock_guard<std::mutex> lock(found_->lock);
+  found_->files.insert(rel);
+  return true;
 }
 
 void AssetRoot::requireFile(const std::string& rel, const std::string& file,

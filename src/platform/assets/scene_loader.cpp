@@ -491,7 +491,7 @@ void Builder::components(GameObject& o, const Json& j, const Where& w) {
 void readSound(const PendingValue& v, AudioSource& out, Scene& scene, const AssetRoot& assets) {
   auto checkClip = [&](const std::string& rel, const Where& w) {
     assets.requireFile(rel, w.file, w.place);
-    if (scene.engine()) scene.engine()->sounds().get(rel);  // a bad recipe fails here
+    if (scene.engine()) scene.engine()->sounds().check(rel);  // a bad recipe fails here
   };
   if (v.value.is_null()) {
     out.clip.clear();

@@ -17,6 +17,11 @@ bool AudioSource::isPlaying() const {
   return system_ && system_->isPlaying(*this);
 }
 
+void AudioOut::playClip(int id, SoundBank& sounds, const std::string& clip, bool loop,
+                        float volume) {
+  play(id, sounds.get(clip), loop, volume);
+}
+
 void AudioSystem::bind(AudioSource& source) {
   source.system_ = this;
   source.id_ = nextId_++;
@@ -33,11 +38,11 @@ void AudioSystem::play(AudioSource& s) {
     if (out_ && !suspended_ && heard(st)) out_->resume(s.id_);
     return;
   }
-  const Pcm& pcm = clips_(s.clip);
-  st = State{s.clip, s.loop, s.volume, true, false, 0, pcm.seconds(), pcm.isMusic};
-  if (!heard(st)) return;
-  if (out_) out_->play(s.id_, pcm, s.loop, s.volume);
-  if (out_ && suspended_) out_->pause(s.id_);
+  st = State{
+      s.clip, s.loop, s.volume, true, false, 0, sounds_.seconds(s.clip), sounds_.music(s.clip)};
+  if (!out_ || !heard(st)) return;
+  out_->playClip(s.id_, sounds_, s.clip, s.loop, s.volume);
+  if (suspended_) out_->pause(s.id_);
 }
 
 void AudioSystem::setMusicOn(bool on) {
@@ -58,7 +63,7 @@ void AudioSystem::setCategory(bool music, bool on) {
     if (!on) {
       out_->stop(id);
     } else if (st.loop) {
-      out_->play(id, clips_(st.clip), st.loop, st.volume);
+      out_->playClip(id, sounds_, st.clip, st.loop, st.volume);
       if (suspended_) out_->pause(id);
     }
   }

@@ -1,7 +1,6 @@
 #pragma once
 // Audio sources: play, stop, pause, is playing. The engine keeps every source's state on its own
 // clock (so "is playing" works headless) and forwards the commands to the backend's output.
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +8,7 @@
 namespace gu {
 
 class AudioSystem;
+class SoundBank;
 struct Pcm;
 
 class AudioSource {
@@ -33,6 +33,11 @@ class AudioOut {
  public:
   virtual ~AudioOut() = default;
   virtual void play(int id, const Pcm& pcm, bool loop, float volume) = 0;
+  // A clip by its asset path. The default takes its samples now (rendering them if need be); an
+  // output that may start it a little later overrides this and has them made off the game's
+  // thread.
+  virtual void playClip(int id, SoundBank& sounds, const std::string& clip, bool loop,
+                        float volume);
   virtual void stop(int id) = 0;
   virtual void pause(int id) = 0;
   virtual void resume(int id) = 0;
@@ -41,9 +46,9 @@ class AudioOut {
 
 class AudioSystem {
  public:
-  // `durationOf` gives a clip's length in seconds (and checks that it exists and renders).
-  explicit AudioSystem(std::function<const Pcm&(const std::string&)> clips)
-      : clips_(std::move(clips)) {}
+  // The clips come from `sounds`. Without an output their samples are never asked for: a
+  // headless run only measures its sounds.
+  explicit AudioSystem(SoundBank& sounds) : sounds_(sounds) {}
 
   void bind(AudioSource& source);
   void advance(float dt);
@@ -84,7 +89,7 @@ class AudioSystem {
   void pause(AudioSource& s);
   bool isPlaying(const AudioSource& s) const;
 
-  std::function<const Pcm&(const std::string&)> clips_;
+  SoundBank& sounds_;
   std::map<int, State> states_;
   int nextId_ = 1;
   AudioOut* out_ = nullptr;

@@ -481,7 +481,8 @@ Layer parseLayer(const Fields& f, bool timed) {
   return layer;
 }
 
-Pcm renderEffect(const Json& recipe, const std::string& file) {
+// With `lengthOnly`, the recipe is read and checked and only its length in samples is given.
+Pcm renderEffect(const Json& recipe, const std::string& file, size_t* lengthOnly) {
   std::vector<Layer> layers;
   double volume = 1;
   if (recipe.is_object() && recipe.contains("layers")) {
@@ -503,6 +504,10 @@ Pcm renderEffect(const Json& recipe, const std::string& file) {
   size_t length = 0;
   for (const Layer& l : layers)
     length = std::max(length, toSamples(l.at + l.duration + l.voice.release));
+  if (lengthOnly) {
+    *lengthOnly = length;
+    return Pcm{};
+  }
   std::vector<float> mix(length, 0.0f);
   for (size_t i = 0; i < layers.size(); ++i) {
     const Layer& l = layers[i];
@@ -588,7 +593,7 @@ Track parseTrack(const Json& value, const std::string& at, const std::string& fi
   return track;
 }
 
-Pcm renderMusic(const Json& recipe, const std::string& file) {
+Pcm renderMusic(const Json& recipe, const std::string& file, size_t* lengthOnly) {
   Fields top(recipe, "", file, {"about", "tempo", "volume", "loopStart", "loopEnd", "tracks"});
   checkAbout(top);
   double tempo = top.requiredNumber("tempo", Range{0, 400, true});
@@ -614,6 +619,10 @@ Pcm renderMusic(const Json& recipe, const std::string& file) {
     top.fail(top.has("loopStart") ? "loopStart" : "loopEnd",
              "the loop must start before it ends (it runs from beat " + numberText(loopStart) +
                  " to beat " + numberText(loopEnd) + ")");
+  if (lengthOnly) {
+    *lengthOnly = endSample;
+    return Pcm{};
+  }
   double longestRelease = 0;
   for (const Track& t : tracks) longestRelease = std::max(longestRelease, t.instrument.release);
   std::vector<float> mix(sampleAt(pieceBeats) + toSamples(longestRelease) + 1, 0.0f);
@@ -645,18 +654,85 @@ Pcm renderMusic(const Json& recipe, const std::string& file) {
 
 }  // namespace
 
+namespace {
+
+bool isMusic(const Json& recipe) {
+  return recipe.is_object() && (recipe.contains("tempo") || recipe.contains("tracks"));
+}
+
+}  // namespace
+
 Pcm renderSound(const Json& recipe, const std::string& file) {
-  bool music = recipe.is_object() && (recipe.contains("tempo") || recipe.contains("tracks"));
-  return music ? renderMusic(recipe, file) : renderEffect(recipe, file);
+  return isMusic(recipe) ? renderMusic(recipe, file, nullptr) : renderEffect(recipe, file, nullptr);
+}
+
+double soundSeconds(const Json& recipe, const std::string& file) {
+  size_t length = 0;
+  if (isMusic(recipe))
+    renderMusic(recipe, file, &length);
+  else
+    renderEffect(recipe, file, &length);
+  return double(length) / kSynthRate;
+}
+
+SoundBank::Entry& SoundBank::entry(const std::string& rel) {
+  std::lock_guard<std::mutex> lock(lock_);
+  auto& slot = cache_[rel];
+  if (!slot) slot = std::make_unique<Entry>();
+  return *slot;
+}
+
+Json SoundBank::recipe(const std::string& rel) const {
+  assets_.requireFile(rel, assets_.shownName(rel), "");
+  return assets_.readJson(rel);
 }
 
 const Pcm& SoundBank::get(const std::string& rel) {
+  Entry& e = entry(rel);
+  // One thread renders a clip; another asking for it meanwhile waits for the same samples.
+  std::call_once(e.rendered, [&] {
+    try {
+      e.pcm = renderSound(recipe(rel), assets_.shownName(rel));
+    } catch (...) {
+      e.failure = std::current_exception();
+    }
+    e.ready = true;
+  });
+  if (e.failure) std::rethrow_exception(e.failure);
+  return e.pcm;
+}
+
+double SoundBank::seconds(const std::string& rel) {
+  Entry& e = entry(rel);
+  if (e.ready) return get(rel).seconds();
+  std::call_once(e.measured, [&] {
+    try {
+      Json r = recipe(rel);
+      e.music = isMusic(r);
+      e.seconds = soundSeconds(r, assets_.shownName(rel));
+    } catch (...) {
+      e.measureFailure = std::current_exception();
+    }
+  });
+  if (e.measureFailure) std::rethrow_exception(e.measureFailure);
+  return e.seconds;
+}
+
+bool SoundBank::music(const std::string& rel) {
+  seconds(rel);
+  Entry& e = entry(rel);
+  return e.ready ? e.pcm.isMusic : e.music;
+}
+
+bool SoundBank::rendered(const std::string& rel) {
+  std::lock_guard<std::mutex> lock(lock_);
   auto found = cache_.find(rel);
-  if (found != cache_.end()) return found->second;
-  const std::string shown = assets_.shownName(rel);
-  assets_.requireFile(rel, shown, "");
-  Pcm pcm = renderSound(assets_.readJson(rel), shown);
-  return cache_.emplace(rel, std::move(pcm)).first->second;
+  return found != cache_.end() && found->second->ready && !found->second->failure;
+}
+
+void SoundBank::clear() {
+  std::lock_guard<std::mutex> lock(lock_);
+  cache_.clear();
 }
 
 }  // namespace gu

@@ -1,8 +1,12 @@
 #pragma once
 // The game's sound synthesiser: small JSON recipes (effects and music) rendered to 16-bit mono
 // PCM once, at load. Backend-independent: the desktop mixer and the browser play its output.
+#include <atomic>
 #include <cstdint>
+#include <exception>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,17 +33,41 @@ struct Pcm {
 // got 12"). Deterministic: the same recipe always gives the same samples.
 Pcm renderSound(const Json& recipe, const std::string& file);
 
-// Renders each recipe once and keeps it.
+// A recipe's length in seconds, read and checked as renderSound does, without rendering it.
+double soundSeconds(const Json& recipe, const std::string& file);
+
+// Renders each recipe once, when its samples are first asked for, and keeps it for the whole
+// run (the click, coin and music recipes come back scene after scene). A run that never plays
+// through a sound output (headless) only measures the recipes. Safe to use from several
+// threads, so a backend can render a scene's sounds on workers before the scene needs them.
 class SoundBank {
  public:
   explicit SoundBank(const AssetRoot& assets) : assets_(assets) {}
   // `rel` is an asset path ("sounds/get.json"); throws LoadError for a missing or bad recipe.
   const Pcm& get(const std::string& rel);
-  void clear() { cache_.clear(); }
+  // Its length, without rendering it when it has not been rendered yet; throws as get() does.
+  double seconds(const std::string& rel);
+  // Whether it is music (the player's music switch) rather than a sound; measured as seconds().
+  bool music(const std::string& rel);
+  void check(const std::string& rel) { seconds(rel); }
+  bool rendered(const std::string& rel);  // whether its samples have been made
+  void clear();
 
  private:
+  struct Entry {
+    std::once_flag rendered, measured;
+    std::atomic<bool> ready{false};
+    Pcm pcm;
+    double seconds = 0;
+    bool music = false;
+    std::exception_ptr failure, measureFailure;
+  };
+  Entry& entry(const std::string& rel);
+  Json recipe(const std::string& rel) const;
+
   const AssetRoot& assets_;
-  std::map<std::string, Pcm> cache_;
+  std::mutex lock_;
+  std::map<std::string, std::unique_ptr<Entry>> cache_;
 };
 
 }  // namespace gu

@@ -26,7 +26,7 @@ Engine::Engine(EngineServices services)
     : services_(std::move(services)),
       images_(services_.assets),
       sounds_(services_.assets),
-      audio_([this](const std::string& clip) -> const Pcm& { return sounds_.get(clip); }),
+      audio_(sounds_),
       library_(std::make_unique<SceneLibrary>(services_.assets, *services_.registry)) {}
 
 Engine::~Engine() {
@@ -305,6 +305,30 @@ void Engine::advanceAnimators() {
     if (o->animator() && o->shownInHierarchy()) o->animator()->advance(dt_);
 }
 
+void Engine::sortByOrder(std::vector<DrawEntry>& entries, std::vector<DrawEntry>& scratch) {
+  // Entries come in scene order; sorting orders are few small numbers, so a counting sort
+  // (which keeps scene order within an order) beats a comparison sort.
+  if (entries.empty()) return;
+  auto [low, high] =
+      std::minmax_element(entries.begin(), entries.end(),
+                          [](const DrawEntry& a, const DrawEntry& b) { return a.order < b.order; });
+  int lo = low->order, span = high->order - lo + 1;
+  if (span == 1) return;
+  if (span > 256) {
+    std::sort(entries.begin(), entries.end(), [](const DrawEntry& a, const DrawEntry& b) {
+      return a.order != b.order ? a.order < b.order : a.slot < b.slot;
+    });
+    return;
+  }
+  std::vector<int>& starts = orderStarts_;
+  starts.assign(size_t(span) + 1, 0);
+  for (const DrawEntry& e : entries) ++starts[size_t(e.order - lo) + 1];
+  for (size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
+  scratch.resize(entries.size());
+  for (const DrawEntry& e : entries) scratch[size_t(starts[size_t(e.order - lo)]++)] = e;
+  entries.swap(scratch);
+}
+
 void Engine::buildDrawList() {
   drawList_.items.clear();
   GameObject* camera = mainCamera();
@@ -315,6 +339,11 @@ void Engine::buildDrawList() {
   auto& ui = uiEntries_;
   world.clear();
   ui.clear();
+  drawItems_.clear();
+  auto add = [&](std::vector<DrawEntry>& out, int order, const DrawItem& d) {
+    out.push_back({order, int(drawItems_.size())});
+    drawItems_.push_back(d);
+  };
   for (auto& op : scene_->objects()) {
     GameObject& o = *op;
     if (!o.sprite() && !o.text()) continue;
@@ -367,7 +396,7 @@ void Engine::buildDrawList() {
       bool offscreen =
           !o.isUi() && (centre.x + d.size.x < 0 || centre.x - d.size.x > kCanvasWidth ||
                         centre.y + d.size.y < 0 || centre.y - d.size.y > kCanvasHeight);
-      if (!offscreen && d.tint.a > 0) out.push_back({s.order, o.sceneIndex(), d});
+      if (!offscreen && d.tint.a > 0) add(out, s.order, d);
     }
     if (o.text()) {
       const Text& t = *o.text();
@@ -385,17 +414,14 @@ void Engine::buildDrawList() {
       d.tint.a *= pose.alpha;
       d.align = t.align;
       d.object = &o.name();
-      out.push_back({t.order, o.sceneIndex(), d});
+      add(out, t.order, d);
     }
   }
-  auto byOrder = [](const DrawEntry& a, const DrawEntry& b) {
-    return a.order != b.order ? a.order < b.order : a.index < b.index;
-  };
-  std::stable_sort(world.begin(), world.end(), byOrder);
-  std::stable_sort(ui.begin(), ui.end(), byOrder);
+  sortByOrder(world, sortScratch_);
+  sortByOrder(ui, sortScratch_);
   drawList_.items.reserve(world.size() + ui.size());
-  for (auto& e : world) drawList_.items.push_back(e.item);
-  for (auto& e : ui) drawList_.items.push_back(e.item);
+  for (auto& e : world) drawList_.items.push_back(drawItems_[size_t(e.slot)]);
+  for (auto& e : ui) drawList_.items.push_back(drawItems_[size_t(e.slot)]);
 }
 
 }  // namespace gu

@@ -175,12 +175,16 @@ class Engine {
   PointerInput pointer_;
   TriggerContacts contacts_;
   DrawList drawList_;
+  // Items are made in scene order into `drawItems_`; the world's and the canvas's entries are
+  // sorted by order, the slot (scene order) breaking ties. All reused every frame.
   struct DrawEntry {
     int order;
-    int index;
-    DrawItem item;
+    int slot;
   };
-  std::vector<DrawEntry> worldEntries_, uiEntries_;  // reused every frame
+  std::vector<DrawItem> drawItems_;
+  std::vector<DrawEntry> worldEntries_, uiEntries_, sortScratch_;
+  std::vector<int> orderStarts_;
+  void sortByOrder(std::vector<DrawEntry>& entries, std::vector<DrawEntry>& scratch);
   std::vector<std::string> urls_;
   std::vector<std::string> faultsLogged_;
   bool paused_ = false;

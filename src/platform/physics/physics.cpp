@@ -11,12 +11,11 @@ namespace gu {
 
 namespace {
 
-struct WorldShape {
-  Collider::Shape kind;
-  Vec2 centre;
-  Vec2 half;  // box
-  float radius;
-};
+constexpr float kSlack = 1e-3f;  // world units
+
+float extentX(const WorldShape& s) {
+  return s.kind == Collider::Shape::Box ? s.half.x : s.radius;
+}
 
 WorldShape worldShape(const Collider& c) {
   Vec3 p = c.object->position();
@@ -89,33 +88,64 @@ Collider* overlapPoint(const Scene& scene, Vec2 world) {
 }
 
 std::vector<Contact> TriggerContacts::update(const Scene& scene) {
-  std::vector<Collider*> shown;
-  forEachShownCollider(scene, [&](Collider& c) { shown.push_back(&c); });
-  std::vector<WorldShape> shapes;
-  shapes.reserve(shown.size());
-  for (Collider* c : shown) shapes.push_back(worldShape(*c));
+  shown_.clear();
+  shapes_.clear();
+  forEachShownCollider(scene, [&](Collider& c) {
+    shown_.push_back(&c);
+    shapes_.push_back(worldShape(c));
+  });
+  findOverlaps();
 
-  std::set<std::pair<const Collider*, const Collider*>> now;
   std::vector<Contact> contacts;
-  for (size_t i = 0; i < shown.size(); ++i) {
-    for (size_t j = i + 1; j < shown.size(); ++j) {
-      Collider* a = shown[i];
-      Collider* b = shown[j];
-      if (!a->trigger && !b->trigger) continue;
-      if (a->object == b->object) continue;
-      if (!shapesOverlap(shapes[i], shapes[j])) continue;
-      auto key = std::pair<const Collider*, const Collider*>(a, b);
-      now.insert(key);
-      bool entered = !previous_.count(key);
-      // Report with the trigger first; two triggers report once, the earlier as the trigger.
-      if (a->trigger)
-        contacts.push_back({a, b, entered});
-      else
-        contacts.push_back({b, a, entered});
+  contacts.reserve(pairs_.size());
+  now_.clear();
+  for (auto [i, j] : pairs_) {
+    Collider* a = shown_[i];
+    Collider* b = shown_[j];
+    auto key = std::pair<const Collider*, const Collider*>(a, b);
+    now_.push_back(key);
+    bool entered = !std::binary_search(previous_.begin(), previous_.end(), key);
+    // Report with the trigger first; two triggers report once, the earlier as the trigger.
+    if (a->trigger)
+      contacts.push_back({a, b, entered});
+    else
+      contacts.push_back({b, a, entered});
+  }
+  std::sort(now_.begin(), now_.end());
+  std::swap(previous_, now_);
+  return contacts;
+}
+
+void TriggerContacts::findOverlaps() {
+  // Triggers against colliders sorted by their left edge: a trigger only looks at those whose
+  // left edge lies within reach of its own extent, so a scene of a thousand objects costs little
+  // more than its triggers.
+  auto minX = [&](size_t i) { return shapes_[i].centre.x - extentX(shapes_[i]); };
+  order_.resize(shown_.size());
+  float widest = 0;
+  for (size_t i = 0; i < order_.size(); ++i) {
+    order_[i] = i;
+    widest = std::max(widest, 2 * extentX(shapes_[i]));
+  }
+  std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return minX(a) < minX(b); });
+  lefts_.resize(order_.size());
+  for (size_t k = 0; k < order_.size(); ++k) lefts_[k] = minX(order_[k]);
+  pairs_.clear();
+  for (size_t t = 0; t < shown_.size(); ++t) {
+    if (!shown_[t]->trigger) continue;
+    // A little slack, so rounding never drops a pair whose edges just touch.
+    float from = minX(t) - widest - kSlack, to = shapes_[t].centre.x + extentX(shapes_[t]) + kSlack;
+    size_t k = size_t(std::lower_bound(lefts_.begin(), lefts_.end(), from) - lefts_.begin());
+    for (; k < order_.size() && lefts_[k] <= to; ++k) {
+      size_t c = order_[k];
+      // Two triggers meet once, from the earlier one.
+      if (c == t || (shown_[c]->trigger && c < t)) continue;
+      if (shown_[c]->object == shown_[t]->object) continue;
+      if (shapesOverlap(shapes_[t], shapes_[c])) pairs_.push_back(std::minmax(t, c));
     }
   }
-  previous_ = std::move(now);
-  return contacts;
+  // Contacts come in scene order of the pair, as the game has always heard them.
+  std::sort(pairs_.begin(), pairs_.end());
 }
 
 }  // namespace gu

@@ -1,6 +1,5 @@
 #pragma once
 // 2D queries over a scene's colliders. Only colliders of objects shown in the hierarchy count.
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -9,6 +8,14 @@
 namespace gu {
 
 class Scene;
+
+// A collider where it is this frame, in world units.
+struct WorldShape {
+  Collider::Shape kind;
+  Vec2 centre;
+  Vec2 half;  // box
+  float radius;
+};
 
 // The collider under a world point. Where several overlap it, the one drawn on top wins: the
 // highest sprite sorting order of its object (0 without a sprite), then the later object in
@@ -23,7 +30,17 @@ class TriggerContacts {
   void clear() { previous_.clear(); }
 
  private:
-  std::set<std::pair<const Collider*, const Collider*>> previous_;
+  using Key = std::pair<const Collider*, const Collider*>;
+  void findOverlaps();  // pairs_ from shown_ and shapes_
+
+  std::vector<Key> previous_;  // sorted
+  // Reused every frame.
+  std::vector<Collider*> shown_;
+  std::vector<WorldShape> shapes_;
+  std::vector<size_t> order_;
+  std::vector<float> lefts_;
+  std::vector<std::pair<size_t, size_t>> pairs_;
+  std::vector<Key> now_;
 };
 
 }  // namespace gu

@@ -1,0 +1,262 @@
+#!/usr/bin/env python3
+"""The performance figures in one table, each beside the floor program measured in the same run.
+
+Usage: bench/report.py BUILD_DIR   (run from the repository root, under a display: `make bench`
+runs it under xvfb-run). The desktop figures come from the game's own frame log (--frame-log),
+from cold starts timed to the first presented frame (GOINGUP_FIRST_FRAME_FD) and from the peak
+resident size of each run; the floor is bench/desktop/floor_sdl.cpp, a program that only opens a
+window like the game's and presents.
+"""
+import json
+import math
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SCRIPTS = os.path.join(ROOT, "bench", "scripts")
+COLD_RUNS = 15
+FRAMES_AT_CHANGE = 5  # a scene's first frames count as its change; the rest as its play
+
+
+def spawn(args, env=None, timeout=300):
+    """Runs a program; returns (seconds to its 'presented' line or None, peak RSS MB, status)."""
+    read_fd, write_fd = os.pipe()
+    full_env = dict(os.environ, GOINGUP_FIRST_FRAME_FD=str(write_fd), **(env or {}))
+    start = time.perf_counter()
+    proc = subprocess.Popen(args, pass_fds=(write_fd,), env=full_env, cwd=ROOT,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    got = b""
+    while b"\n" not in got:
+        chunk = os.read(read_fd, 64)
+        if not chunk:
+            break
+        got += chunk
+    presented = time.perf_counter() - start if got.startswith(b"presented") else None
+    os.close(read_fd)
+    _, status, usage = os.wait4(proc.pid, 0)
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    return presented, usage.ru_maxrss / 1024.0, proc.returncode
+
+
+def read_frame_log(path):
+    rows = []
+    with open(path) as f:
+        header = f.readline().strip()
+        assert header == "frame,scene,step_ms,draw_ms,present_ms", header
+        for line in f:
+            frame, scene, step, draw, present = line.strip().split(",")
+            rows.append((int(frame), scene, float(step), float(draw), float(present)))
+    return rows
+
+
+def per_scene(rows):
+    """scene -> (longest frame among its first frames, longest frame after them), in ms."""
+    out, previous, index = {}, None, 0
+    for _, scene, step, draw, present in rows:
+        index = index + 1 if scene == previous else 0
+        previous = scene
+        change, play = out.get(scene, (0.0, 0.0))
+        total = step + draw + present
+        if index < FRAMES_AT_CHANGE:
+            change = max(change, total)
+        else:
+            play = max(play, total)
+        out[scene] = (change, play)
+    return out
+
+
+def script_frames(path):
+    """How many 1/60 s frames a scripted run lasts (docs/scripted-runs.md)."""
+    frames = 0
+    for line in open(path):
+        words = line.split("#")[0].split()
+        if not words:
+            continue
+        cmd = words[0]
+        if cmd in ("scene", "press", "release"):
+            frames += 1
+        elif cmd == "tap":
+            frames += 2
+        elif cmd == "move":
+            frames += 10
+        elif cmd == "drag":
+            frames += 12
+        elif cmd == "step":
+            frames += int(words[1])
+        elif cmd == "wait":
+            frames += math.ceil(float(words[1]) * 60 - 1e-6)
+        elif cmd == "hold":
+            frames += 2 + math.ceil(float(words[-1]) * 60 - 1e-6)
+    return frames
+
+
+class Table:
+    def __init__(self):
+        self.rows = []
+
+    def add(self, figure, game, floor, ratio, goal, met):
+        self.rows.append((figure, game, floor, ratio, goal, "yes" if met else "NO"))
+
+    def print(self):
+        head = ("figure", "game", "floor", "game/floor", "goal", "met")
+        widths = [max(len(str(r[i])) for r in self.rows + [head]) for i in range(len(head))]
+        line = lambda r: "| " + " | ".join(str(c).ljust(w) for c, w in zip(r, widths)) + " |"
+        print(line(head))
+        print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
+        for r in self.rows:
+            print(line(r))
+
+
+def scenes():
+    return sorted(f[:-5] for f in os.listdir(os.path.join(ROOT, "assets", "scenes"))
+                  if f.endswith(".json"))
+
+
+def every_scene_script(path):
+    # Title first, then stage 1 as the issue measured it, then every other scene in turn.
+    order = ["title", "stage01"] + [s for s in scenes() if s not in ("title", "stage01")]
+    with open(path, "w") as f:
+        f.write("seed 1\n")
+        for s in order:
+            f.write(f"scene {s}\nwait 2\n")
+
+
+def main():
+    build = sys.argv[1] if len(sys.argv) > 1 else "build/release"
+    game = os.path.join(build, "goingup")
+    # GOINGUP_HEADLESS="build/x/goingup --headless" measures another program's headless runs.
+    headless = os.environ.get("GOINGUP_HEADLESS", os.path.join(build, "goingup-headless")).split()
+    floor = os.path.join(build, "bench", "goingup_floor_sdl")
+    engine_bench = os.path.join(build, "bench", "goingup_bench")
+    table = Table()
+    tmp = tempfile.mkdtemp(prefix="goingup-bench-")
+    no_vsync = {"SDL_RENDER_VSYNC": "0", "SDL_AUDIODRIVER": "dummy"}
+
+    # Memory first: every scene for 3 s, beside the floor.
+    print("measuring peak memory per scene ...", file=sys.stderr)
+    _, floor_rss, _ = spawn([floor])
+    worst_scene, worst_rss = None, 0.0
+    rss = {}
+    for s in scenes():
+        store = tempfile.mkdtemp(dir=tmp)
+        _, mb, status = spawn([game, "--scene", s, "--frames", "180", "--store", store],
+                              env={"SDL_AUDIODRIVER": "dummy"})
+        rss[s] = mb
+        if mb > worst_rss:
+            worst_scene, worst_rss = s, mb
+    for s in ("title", "stage16"):
+        if s in rss:
+            table.add(f"peak RSS, {s}", f"{rss[s]:.1f} MB", f"{floor_rss:.1f} MB",
+                      f"+{rss[s] - floor_rss:.1f} MB", "<= +25 MB", rss[s] - floor_rss <= 25)
+    table.add(f"peak RSS, worst scene ({worst_scene})", f"{worst_rss:.1f} MB",
+              f"{floor_rss:.1f} MB", f"+{worst_rss - floor_rss:.1f} MB", "<= +25 MB",
+              worst_rss - floor_rss <= 25)
+
+    # Cold start to the title's first presented frame, alternating game and floor.
+    print("measuring cold starts ...", file=sys.stderr)
+    game_starts, floor_starts = [], []
+    for _ in range(COLD_RUNS):
+        store = tempfile.mkdtemp(dir=tmp)
+        t, _, _ = spawn([game, "--scene", "title", "--frames", "1", "--store", store])
+        if t:
+            game_starts.append(t * 1000)
+        t, _, _ = spawn([floor])
+        if t:
+            floor_starts.append(t * 1000)
+    g, f = statistics.median(game_starts), statistics.median(floor_starts)
+    table.add(f"cold start, title (median of {COLD_RUNS})", f"{g:.0f} ms", f"{f:.0f} ms",
+              f"{g / f:.2f}x", "<= 1.2x", g / f <= 1.2)
+
+    # Frames: a scripted run through every scene, logged frame by frame (no vsync, so present is
+    # the work of presenting, not the wait for the display).
+    print("playing every scene with a frame log ...", file=sys.stderr)
+    script = os.path.join(tmp, "every_scene.script")
+    every_scene_script(script)
+    log = os.path.join(tmp, "frames.csv")
+    store = tempfile.mkdtemp(dir=tmp)
+    spawn([game, "--script", script, "--frame-log", log, "--store", store], env=no_vsync)
+    figures = per_scene(read_frame_log(log))
+    floor_log = os.path.join(tmp, "floor.csv")
+    spawn([floor, "--frames", "120", "--frame-log", floor_log], env=no_vsync)
+    floor_frames = [r[3] + r[4] for r in read_frame_log(floor_log)[5:]]
+    floor_frame = max(floor_frames)
+    change = figures.get("stage01", (0, 0))[0]
+    table.add("longest frame at a scene change, title -> stage 1", f"{change:.1f} ms",
+              f"{floor_frame:.1f} ms", f"{change / floor_frame:.1f}x", "<= 16.7 ms", change <= 16.7)
+    worst_change = max(figures.items(), key=lambda kv: kv[1][0])
+    table.add(f"longest frame at a scene change, worst ({worst_change[0]})",
+              f"{worst_change[1][0]:.1f} ms", f"{floor_frame:.1f} ms",
+              f"{worst_change[1][0] / floor_frame:.1f}x", "<= 16.7 ms", worst_change[1][0] <= 16.7)
+    s16 = figures.get("stage16", (0, 0))[1]
+    table.add("longest frame in play, stage 16", f"{s16:.1f} ms", f"{floor_frame:.1f} ms",
+              f"{s16 / floor_frame:.1f}x", "<= 4 ms", s16 <= 4)
+    worst_play = max(figures.items(), key=lambda kv: kv[1][1])
+    table.add(f"longest frame in play, worst ({worst_play[0]})", f"{worst_play[1][1]:.1f} ms",
+              f"{floor_frame:.1f} ms", f"{worst_play[1][1] / floor_frame:.1f}x", "<= 4 ms",
+              worst_play[1][1] <= 4)
+
+    # Headless: the walkthrough title -> stage 1 won, against real time.
+    print("timing headless runs ...", file=sys.stderr)
+    walk = os.path.join(SCRIPTS, "walk_stage01.script")
+    played = script_frames(walk) / 60.0
+    walks, versions = [], []
+    for _ in range(11):
+        start = time.perf_counter()
+        subprocess.run(headless + ["--script", walk], cwd=ROOT, stdout=subprocess.DEVNULL, check=True)
+        walks.append(time.perf_counter() - start)
+        start = time.perf_counter()
+        subprocess.run(headless + ["--version"], cwd=ROOT, stdout=subprocess.DEVNULL, check=True)
+        versions.append(time.perf_counter() - start)
+    w, v = statistics.median(walks), statistics.median(versions)
+    table.add(f"headless walkthrough title -> stage 1 won ({played:.1f} s of play)",
+              f"{played / w:.0f}x real time ({w * 1000:.1f} ms)",
+              f"--version {v * 1000:.1f} ms", f"{w / v:.1f}x", ">= 200x", played / w >= 200)
+
+    # Headless frames at 300 / 1,000 / 3,000 objects.
+    out = subprocess.run([engine_bench, "--benchmark_filter=BM_HeadlessFrame",
+                          "--benchmark_format=json"], cwd=ROOT, capture_output=True, text=True,
+                         check=True)
+    for b in json.loads(out.stdout)["benchmarks"]:
+        n = int(b["name"].split("/")[1])
+        us = b["cpu_time"] / 1000.0 if b["time_unit"] == "ns" else b["cpu_time"]
+        goal = "<= 20 us" if n <= 1000 else "(none)"
+        table.add(f"headless frame, {n} objects", f"{us:.1f} us", "-", "-", goal,
+                  n > 1000 or us <= 20)
+
+    # The web build, when it has been built (make web).
+    site = os.environ.get("GOINGUP_SITE", os.path.join(ROOT, "build", "web", "site"))
+    if os.path.exists(os.path.join(site, "index.html")):
+        print("measuring the web build ...", file=sys.stderr)
+        out = subprocess.run(["node", "tests/web/bench.mjs", "--loads", "5"], cwd=ROOT,
+                             capture_output=True, text=True, env=dict(os.environ, GOINGUP_SITE=site))
+        for line in out.stdout.splitlines():
+            if "game work per frame" in line:
+                worst = float(line.split("max ")[1].split(" ms")[0])
+                table.add("web, stage 1 to its clear: longest frame", f"{worst:.1f} ms", "-", "-",
+                          "<= 16.7 ms", worst <= 16.7)
+            if line.strip().startswith("median") and "fastest" in line:
+                first = float(line.split("median ")[1].split(" ms")[0])
+                table.add("web, first interactive frame (median)", f"{first:.0f} ms", "-", "-",
+                          "<= 500 ms", first <= 500)
+            if line.strip().startswith("code ") and "total" in line:
+                total = float(line.split("total ")[1].split(" KiB")[0])
+                table.add("web, transfer (gzip)", f"{total:.0f} KiB", "-", "-", "<= 1024 KiB",
+                          total <= 1024)
+    else:
+        table.add("web figures", "not measured: build the site with make web", "-", "-", "-", False)
+
+    print()
+    table.print()
+    print(f"\nper scene (longest frame at the change / in play, peak RSS):")
+    for s in scenes():
+        c, p = figures.get(s, (0, 0))
+        print(f"  {s:10} {c:6.1f} ms {p:6.1f} ms {rss.get(s, 0):7.1f} MB")
+
+
+if __name__ == "__main__":
+    main()

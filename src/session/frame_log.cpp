@@ -1,0 +1,68 @@
+#include "session/frame_log.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace gu {
+
+namespace {
+
+std::string ms(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.3f", v);
+  return buf;
+}
+
+// Scene names are plain words; a comma or quote would break the column, so it is quoted.
+std::string csvField(const std::string& s) {
+  if (s.find_first_of(",\"\n") == std::string::npos) return s;
+  std::string out = "\"";
+  for (char c : s) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return out + "\"";
+}
+
+}  // namespace
+
+FrameLog::FrameLog(const std::string& path) {
+  if (path.empty()) return;
+  out_.open(path, std::ios::binary | std::ios::trunc);
+  if (!out_) {
+    error_ = "cannot write the frame log " + path + ": " + std::strerror(errno);
+    return;
+  }
+  out_ << kHeader << '\n';
+}
+
+std::string FrameLog::line(long frame, const std::string& scene, const FrameTimes& t) {
+  return std::to_string(frame) + "," + csvField(scene) + "," + ms(t.stepMs) + "," + ms(t.drawMs) +
+         "," + ms(t.presentMs);
+}
+
+void FrameLog::record(const std::string& scene, const FrameTimes& times) {
+  ++frames_;
+  last_ = times;
+  recent_[size_t(frames_ % kWindow)] = times;
+  // Flushed line by line, so a log of a run that crashes or is killed still ends at its frame.
+  if (out_.is_open()) out_ << line(frames_, scene, times) << '\n' << std::flush;
+}
+
+FrameTimes FrameLog::worst() const {
+  FrameTimes w;
+  for (const FrameTimes& t : recent_) {
+    w.stepMs = std::max(w.stepMs, t.stepMs);
+    w.drawMs = std::max(w.drawMs, t.drawMs);
+    w.presentMs = std::max(w.presentMs, t.presentMs);
+  }
+  return w;
+}
+
+std::string FrameLog::summary() const {
+  FrameTimes w = worst();
+  return "frame " + std::to_string(frames_) + "\nstep " + ms(last_.stepMs) + " ms (worst " +
+         ms(w.stepMs) + ")\ndraw " + ms(last_.drawMs) + " ms (worst " + ms(w.drawMs) +
+         ")\npresent " + ms(last_.presentMs) + " ms (worst " + ms(w.presentMs) + ")";
+}
+
+}  // namespace gu

@@ -1,0 +1,47 @@
+#pragma once
+// Per-frame main-thread times, for players and for us: a CSV with a header line and one line
+// per frame (`frame,scene,step_ms,draw_ms,present_ms`), and the figures an on-screen overlay
+// shows (the last frame's and the worst of the last second's).
+#include <array>
+#include <fstream>
+#include <string>
+
+namespace gu {
+
+// Milliseconds of the main thread's CPU time.
+struct FrameTimes {
+  double stepMs = 0;  // every logic step of the frame
+  double drawMs = 0;  // building the picture (drawing calls, rasters, uploads)
+  double presentMs = 0;
+};
+
+class FrameLog {
+ public:
+  static constexpr const char* kHeader = "frame,scene,step_ms,draw_ms,present_ms";
+  static constexpr int kWindow = 60;  // frames the overlay's worst figures cover
+
+  // Logs to `path`; empty: no file, only the overlay's figures. `error` says why a file could
+  // not be opened (then nothing is written).
+  explicit FrameLog(const std::string& path = "");
+  bool open() const { return out_.is_open(); }
+  const std::string& error() const { return error_; }
+
+  void record(const std::string& scene, const FrameTimes& times);
+  long frames() const { return frames_; }
+  const FrameTimes& last() const { return last_; }
+  FrameTimes worst() const;  // of the last kWindow frames
+  // The overlay's lines.
+  std::string summary() const;
+
+  // One CSV line, without its line break.
+  static std::string line(long frame, const std::string& scene, const FrameTimes& times);
+
+ private:
+  std::ofstream out_;
+  std::string error_;
+  long frames_ = 0;
+  FrameTimes last_;
+  std::array<FrameTimes, kWindow> recent_{};
+};
+
+}  // namespace gu

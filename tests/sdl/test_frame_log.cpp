@@ -1,0 +1,110 @@
+// The desktop's frame log and its overlay: `--frame-log FILE` writes one line per drawn frame
+// with the scene shown, and F3 puts the figures on screen over the game.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/temp_dir.h"
+#include "backends/sdl/desktop_app.h"
+
+namespace gu::desktop {
+namespace {
+
+const std::string kSource = GOINGUP_SOURCE_DIR;
+
+TEST(DesktopFrameLog, ACountedRunLogsEveryFrameOfItsScene) {
+  TempDir dir;
+  std::string out = dir.create("goingup-frame-log");
+  std::string log = out + "/frames.csv";
+  std::string cmd = "cd " + kSource + " && SDL_AUDIODRIVER=dummy " + GOINGUP_BINARY +
+                    " --scene sandbox --frames 5 --mute --frame-log " + log + " --store " + out +
+                    " 2>/dev/null";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::ifstream in(log);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "frame,scene,step_ms,draw_ms,present_ms");
+  int frames = 0;
+  while (std::getline(in, line)) {
+    ++frames;
+    std::istringstream fields(line);
+    std::string frame, scene, step, draw, present;
+    std::getline(fields, frame, ',');
+    std::getline(fields, scene, ',');
+    std::getline(fields, step, ',');
+    std::getline(fields, draw, ',');
+    std::getline(fields, present, ',');
+    EXPECT_EQ(frame, std::to_string(frames));
+    EXPECT_EQ(scene, "sandbox");
+    for (const std::string* ms : {&step, &draw, &present})
+      EXPECT_GE(std::atof(ms->c_str()), 0.0) << line;
+    EXPECT_GT(std::atof(draw.c_str()), 0.0) << "drawing a frame takes some time: " << line;
+  }
+  EXPECT_EQ(frames, 5);
+  std::remove(log.c_str());
+  std::remove((out + "/progress.json").c_str());
+}
+
+TEST(DesktopFrameLog, AFrameLogThatCannotBeWrittenStopsTheGameWithOneLine) {
+  std::string cmd = "cd " + kSource + " && SDL_AUDIODRIVER=dummy " + GOINGUP_BINARY +
+                    " --scene sandbox --frames 1 --mute --frame-log /no/such/folder/f.csv" +
+                    " 2>&1 >/dev/null | grep -c 'goingup: cannot write the frame log'";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_TRUE(p);
+  char count[16] = {};
+  ASSERT_TRUE(std::fgets(count, sizeof count, p));
+  pclose(p);
+  EXPECT_STREQ(count, "1\n");
+}
+
+Uint32 pixel(DesktopApp& app, int x, int y) {
+  Uint32 p = 0;
+  SDL_Rect one{x, y, 1, 1};
+  SDL_RenderReadPixels(app.renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &p, 4);
+  return p & 0xffffff;
+}
+
+TEST(DesktopFrameLog, F3ShowsTheFiguresOverTheGameAndF3AgainHidesThem) {
+  DesktopConfig config;
+  config.options.assets = kSource + "/assets";
+  config.options.scene = "sandbox";
+  config.options.windowWidth = 360;
+  config.options.windowHeight = 640;
+  config.options.mute = true;
+  config.fontPath = GOINGUP_FONT;
+  config.fitToDisplay = false;
+  DesktopApp app(config);
+  app.engine().loadScene("sandbox");
+  auto frame = [&] {
+    app.pumpEvents();
+    app.step();
+    app.render();
+  };
+  auto pressF3 = [&] {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = SDL_GetWindowID(app.window());
+    e.key.keysym.sym = SDLK_F3;
+    SDL_PushEvent(&e);
+  };
+  frame();
+  Uint32 game = pixel(app, 6, 6);
+  app.present();
+  pressF3();
+  frame();
+  EXPECT_TRUE(app.overlayShown());
+  EXPECT_NE(pixel(app, 6, 6), game) << "the overlay's backdrop darkens the top-left corner";
+  app.present();
+  pressF3();
+  frame();
+  EXPECT_FALSE(app.overlayShown());
+  EXPECT_EQ(pixel(app, 6, 6), game);
+  app.present();
+}
+
+}  // namespace
+}  // namespace gu::desktop
