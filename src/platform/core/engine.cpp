@@ -308,6 +308,7 @@ void Engine::advanceAnimators() {
 void Engine::buildDrawList() {
   drawList_.items.clear();
   GameObject* camera = mainCamera();
+  drawList_.clear = camera && camera->camera() ? camera->camera()->backdrop : kDefaultBackdrop;
   Vec3 cam = camera ? camera->position() : Vec3{};
   float ppu = pixelsPerUnit(camera);
 
