@@ -171,7 +171,7 @@ describe("the phone page", () => {
           theme: document.querySelector('meta[name="theme-color"]').content,
         }));
       const cases = [
-        { why: "the title's dusk sky", scene: "title", css: "rgb(61, 53, 102)", hex: "#3d3566" },
+        { why: "the title's dusk", scene: "title", css: "rgb(52, 43, 76)", hex: "#342b4c" },
         { why: "the floors' steel, from the stage frame", scene: "stage01", css: "rgb(70, 77, 95)", hex: "#464d5f" },
       ];
       const finger = await Finger.on(page);
