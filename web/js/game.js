@@ -125,7 +125,8 @@ export class Game {
     if (away) this.away.add(reason);
     else this.away.delete(reason);
     const resting = this.away.size > 0;
-    if (resting === before) return;
+    // A game stopped by a fault stays silent whatever the page does.
+    if (resting === before || this.phase === "stopped") return;
     this.pointer.clear();
     if (resting) {
       this.sound.pageHidden();
