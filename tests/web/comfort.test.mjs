@@ -3,7 +3,7 @@
 // game), and bars in the scene's own backdrop colour.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { Finger, PHONE, dump, locate, openGame, startBrowser, waitFor, waitSteps } from "./support.mjs";
+import { Finger, PHONE, dump, locate, openGame, startBrowser, waitFor, waitReady, waitSteps } from "./support.mjs";
 import { screenPixel } from "./pictures.mjs";
 
 let session;
@@ -157,6 +157,32 @@ describe("the phone page", () => {
       } finally {
         await context.close();
       }
+    }
+  });
+
+  test("the loading screen spells the name in the game's own font", async () => {
+    const context = await session.browser.newContext(PHONE);
+    try {
+      // The game's code is held back, so the loading screen stays.
+      let release;
+      const held = new Promise((resolve) => (release = resolve));
+      await context.route(/goingup\.wasm/, async (route) => {
+        await held;
+        await route.continue();
+      });
+      const page = await context.newPage();
+      await page.goto(session.url);
+      await page.waitForSelector("#loading.lettered .name", { state: "visible", timeout: 20000 });
+      const name = await page.evaluate(() => ({
+        family: getComputedStyle(document.querySelector("#loading .name")).fontFamily,
+        loaded: [...document.fonts].some((f) => f.family.replace(/"/g, "") === "GoingUp" && f.status === "loaded"),
+      }));
+      assert.match(name.family, /^"?GoingUp"?,/, "the game's font first");
+      assert.equal(name.loaded, true, "and it is in before the name shows");
+      release();
+      await waitReady(page);
+    } finally {
+      await context.close();
     }
   });
 
