@@ -2,6 +2,8 @@
 // overlap rule, trigger enter versus stay, UI clicks versus drags, and animator transitions.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/anim/animator.h"
 #include "platform/physics/collider.h"
 #include "support.h"
@@ -381,6 +383,44 @@ TEST(Rendering, DrawListPlacesWorldThroughTheCameraThenTheCanvas) {
   Vec2 w = t.engine->screenToWorld({360 + 64, 640 - 128});
   EXPECT_FLOAT_EQ(w.x, 1.5f);
   EXPECT_FLOAT_EQ(w.y, 1.0f);
+}
+
+TEST(Rendering, TheFrameIsClearedToTheMainCamerasBackdrop) {
+  struct Case {
+    const char* why;
+    const char* scene;
+    Color expected;
+  };
+  const Case cases[] = {
+      {"a camera that names no backdrop keeps the default",
+       R"({"objects": [{"name": "Main Camera", "camera": {"height": 10}}]})", kDefaultBackdrop},
+      {"no camera at all keeps the default", R"({"objects": []})", kDefaultBackdrop},
+      {"the camera's own backdrop",
+       R"({"objects": [{"name": "Main Camera", "camera": {"backdrop": "#ff8000"}}]})",
+       {1, 128 / 255.0f, 0, 1}},
+      {"the first camera is the main one",
+       R"({"objects": [{"name": "Main Camera", "camera": {"backdrop": "#0000ff"}},
+                       {"name": "Other", "camera": {"backdrop": "#ff0000"}}]})",
+       {0, 0, 1, 1}},
+      {"a prefab's camera, changed by the scene's override",
+       R"({"objects": [{"prefab": "prefabs/frame.json",
+           "overrides": {"Main Camera": {"camera": {"backdrop": "#00ff00"}}}}]})",
+       {0, 1, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    TempAssets a;
+    a.file("prefabs/frame.json",
+           R"({"objects": [{"name": "Main Camera", "camera": {"backdrop": "#123456"}}]})");
+    a.file("scenes/s.json", c.scene);
+    TestEngine t(a, registry());
+    t.engine->loadScene("s");
+    t.step();
+    const Color& got = t.engine->drawList().clear;
+    EXPECT_TRUE(std::fabs(got.r - c.expected.r) < 1e-4f &&
+                std::fabs(got.g - c.expected.g) < 1e-4f &&
+                std::fabs(got.b - c.expected.b) < 1e-4f && got.a == 1)
+        << c.why << ": got " << got.r << ", " << got.g << ", " << got.b << ", " << got.a;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/temp_dir.h"
+#include "game.h"
 #include "platform/audio/synth.h"
 #include "play.h"
 #include "state/player_settings.h"
@@ -121,6 +122,21 @@ TEST(Settings, TheVibrationSwitchShowsOnlyWhereTheDeviceCanVibrate) {
   Player p(1, 1500);
   p.h().tap(Target::name("Pause_Btn"));
   EXPECT_FALSE(p.shown("Vibration_Toggle")) << "no vibrator in a headless run";
+}
+
+// The bars around the canvas (desktop letterbox, phone page) take the scene's backdrop, so a
+// scene that forgets it gets bars that fight its edges.
+TEST(Backdrop, EveryScreenThePlayerSeesNamesItsOwn) {
+  const std::string assets = std::string(GOINGUP_SOURCE_DIR) + "/assets";
+  Session h({assets, ""});
+  for (const std::string& name : game::sceneNames(h.engine().assets())) {
+    if (name == "sandbox") continue;  // a developer's scene
+    h.scene(name);
+    const Color& c = h.engine().drawList().clear;
+    EXPECT_FALSE(c.r == kDefaultBackdrop.r && c.g == kDefaultBackdrop.g &&
+                 c.b == kDefaultBackdrop.b)
+        << name << " keeps the default backdrop: set its main camera's \"backdrop\"";
+  }
 }
 
 TEST(LastSeconds, TheTimerTurnsRedAndTicksEverySecond) {

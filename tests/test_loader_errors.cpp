@@ -147,6 +147,21 @@ TEST(LoaderErrors, EveryFaultIsOneLocatedLine) {
         {"anims/a.json",
          R"({"states": {"idle": {"tracks": [{"target": "leaf", "alpha": [[0, 1]]}]}}})"}},
        "assets/scenes/s.json: /objects/0/animator: animation target \"leaf\" is not a child"},
+      {"a backdrop that is not a colour",
+       {{"scenes/s.json", scene(R"({"name": "cam", "camera": {"backdrop": "#4a4e6"}})")}},
+       "assets/scenes/s.json: /objects/0/camera/backdrop: expected a colour like \"#ff6f61\", "
+       "got \"#4a4e6\""},
+      {"a backdrop colour by name",
+       {{"scenes/s.json", scene(R"({"name": "cam", "camera": {"backdrop": "slategrey"}})")}},
+       "assets/scenes/s.json: /objects/0/camera/backdrop: expected a colour like \"#ff6f61\""},
+      {"a misspelt camera key",
+       {{"scenes/s.json", scene(R"({"name": "cam", "camera": {"backdrops": "#454c5e"}})")}},
+       "assets/scenes/s.json: /objects/0/camera/backdrops: unknown camera key \"backdrops\""},
+      {"a bad backdrop in a prefab's override names the scene",
+       {{"scenes/s.json", scene(R"({"prefab": "prefabs/a.json",
+           "overrides": {"cam": {"camera": {"backdrop": "#gg0000"}}}})")},
+        {"prefabs/a.json", R"({"objects": [{"name": "cam", "camera": {"height": 10}}]})"}},
+       "assets/scenes/s.json: /objects/0/overrides/cam/camera/backdrop: expected a colour"},
       {"a scene that is not there", {}, "assets/scenes/s.json: no such scene"},
   };
   for (const Case& c : cases) {

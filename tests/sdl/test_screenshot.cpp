@@ -88,9 +88,10 @@ TEST(Screenshot, TheSandboxShowsBarsSpritesAndTexts) {
   ASSERT_EQ(shot.width(), 360);
   ASSERT_EQ(shot.height(), 800);
 
-  // 360 x 800: the canvas is drawn at half size, 360 x 640, from y = 80; bars above and below.
+  // 360 x 800: the canvas is drawn at half size, 360 x 640, from y = 80; bars above and below,
+  // in the backdrop colour of the sandbox's camera.
   auto window = [](int cx, int cy) { return std::pair<int, int>{cx / 2, 80 + cy / 2}; };
-  const Rgb bar{kBarColour.r, kBarColour.g, kBarColour.b};
+  const Rgb bar = hex(0x3d3566);
   for (auto [x, y] : {std::pair{0, 0}, {180, 40}, {359, 79}, {0, 720}, {180, 799}})
     EXPECT_TRUE(near(shot.at(x, y), bar, 0))
         << "bar at (" << x << ", " << y << "): " << shot.at(x, y);

@@ -73,7 +73,9 @@ describe("the web build", () => {
     try {
       const { page } = await openGame(context, session.url);
       await page.setViewportSize({ width: 844, height: 390 });
-      await waitSteps(page, 2);
+      // The game rests behind the turn card (comfort.test.mjs); the canvas is laid out anyway.
+      await page.waitForSelector("#turn", { state: "visible" });
+      await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
       const box = await page.evaluate(() => document.getElementById("game").getBoundingClientRect().toJSON());
       assert.ok(Math.abs(box.height - 390) < 1, `fills the height, got ${box.height}`);
       assert.ok(Math.abs(box.left - (844 - box.width) / 2) < 1, `centred across, got left ${box.left}`);

@@ -95,3 +95,24 @@ export async function compareWithDesktop(page, web) {
     await rm(dir, { recursive: true, force: true });
   }
 }
+
+// The colour the screen shows at (x, y) in CSS pixels: the page's screenshot there, read back
+// by a blank page of the same browser (the game's page allows no data: pictures).
+export async function screenPixel(page, x, y) {
+  const png = await page.screenshot({ clip: { x, y, width: 1, height: 1 }, scale: "css" });
+  const blank = await page.context().browser().newPage();
+  try {
+    return await blank.evaluate(async (base64) => {
+      const image = new Image();
+      image.src = "data:image/png;base64," + base64;
+      await image.decode();
+      const canvas = document.createElement("canvas");
+      canvas.width = canvas.height = 1;
+      const g = canvas.getContext("2d");
+      g.drawImage(image, 0, 0);
+      return Array.from(g.getImageData(0, 0, 1, 1).data.slice(0, 3));
+    }, png.toString("base64"));
+  } finally {
+    await blank.close();
+  }
+}

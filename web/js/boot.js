@@ -89,6 +89,9 @@ async function boot() {
   const wasm = grab("goingup.wasm");
   const pack = grab("assets.pack");
   const font = site.font ? grab(site.font).then(loadFont, () => false) : Promise.resolve(false);
+  // The loading screen's name waits for the game's font (a system font if it cannot be had),
+  // so it does not change its letters under the player's eyes.
+  font.then(() => loading.classList.add("lettered"));
   const game = new Game(document.getElementById("game"), site);
   const Module = await startRuntime(wasm, pack, game.bridge);
   progress.report("goingup.js", site.sizes["goingup.js"]);

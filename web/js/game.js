@@ -1,12 +1,14 @@
 // The game on the page: fixed 60 Hz logic steps from animation frames, the draw list painted
-// once per frame, paused while the page is hidden. Exposes `window.goingup` for tests and bug
-// reports.
+// once per frame, paused while the page is hidden or the phone is turned sideways. Exposes
+// `window.goingup` for tests and bug reports.
+import { BackGesture } from "./back.js";
 import { FixedStepClock } from "./clock.js";
 import { Painter } from "./painter.js";
 import { PointerQueue, listenForPointer } from "./pointer.js";
 import { Sound } from "./sound.js";
 import { Sprites } from "./sprites.js";
 import { ProgressStorage } from "./storage.js";
+import { watchTurned, wordTheCard } from "./turned.js";
 import { View } from "./view.js";
 
 const FRAME_SAMPLES = 600;
@@ -24,7 +26,8 @@ export class Game {
     this.painter = null;
     this.strings = [];
     this.phase = "loading"; // then "playing", or "stopped" after a fault
-    this.hidden = document.visibilityState === "hidden";
+    // Why the game rests ("hidden", "turned"); it steps only while there is no reason.
+    this.away = new Set(document.visibilityState === "hidden" ? ["hidden"] : []);
     this.last = null;
     this.frameCosts = [];
     this.steps = 0;
@@ -34,7 +37,10 @@ export class Game {
       sound: this.sound,
       assetBytes: null,
       openUrl: (url) => openStorePage(url),
+      vibrate: vibrator(),
     };
+    this.turnCard = document.getElementById("turn");
+    watchTurned(this.turnCard, (turned) => this.setTurned(turned));
   }
 
   run(Module, scene, onShown) {
@@ -44,22 +50,25 @@ export class Game {
     this.onShown = onShown;
     this.storage.probe();
     listenForPointer(document, this.view, this.pointer, () => this.sound.unlock());
-    document.addEventListener("visibilitychange", () => this.setHidden(document.visibilityState === "hidden"));
-    window.addEventListener("pagehide", () => this.setHidden(true));
-    window.addEventListener("pageshow", () => this.setHidden(document.visibilityState === "hidden"));
+    const hidden = (h) => this.setAway("hidden", h);
+    document.addEventListener("visibilitychange", () => hidden(document.visibilityState === "hidden"));
+    window.addEventListener("pagehide", () => hidden(true));
+    window.addEventListener("pageshow", () => hidden(document.visibilityState === "hidden"));
     // A phone may freeze a page in the background and wake it later.
-    document.addEventListener("freeze", () => this.setHidden(true));
-    document.addEventListener("resume", () => this.setHidden(document.visibilityState === "hidden"));
+    document.addEventListener("freeze", () => hidden(true));
+    document.addEventListener("resume", () => hidden(document.visibilityState === "hidden"));
     installHooks(this);
     const started = Module.ccall("gu_web_start", "number", ["string"], [scene]);
     if (!started) return this.stop(Module.UTF8ToString(Module._gu_web_error()));
+    this.back = new BackGesture(() => Module._gu_web_back());
+    wordTheCard(this.turnCard, (key) => this.text(key));
     requestAnimationFrame((t) => this.frame(t));
   }
 
   frame(now) {
     if (this.phase === "stopped") return;
     requestAnimationFrame((t) => this.frame(t));
-    if (this.hidden) return;
+    if (this.away.size > 0) return;
     if (this.phase === "loading") {
       // The title shows once its pictures are ready; the game's time starts then.
       if (!this.paint()) return;
@@ -86,6 +95,7 @@ export class Game {
       const end = performance.now();
       this.frameCosts.push({ total: end - begin, paint: end - painting });
       if (this.frameCosts.length > FRAME_SAMPLES) this.frameCosts.shift();
+      this.back.update(this.Module._gu_web_answers_back() !== 0);
     }
   }
 
@@ -93,14 +103,32 @@ export class Game {
   paint() {
     if (!this.painter) return false;
     const at = this.Module._gu_web_drawing();
+    this.view.paintBars(this.Module.HEAPF32, at >> 2);
     return this.painter.paint(this.Module.HEAPF32, at >> 2, this.view);
   }
 
-  setHidden(hidden) {
-    if (hidden === this.hidden) return;
-    this.hidden = hidden;
+  // A text of the game's string table, or "" before the game runs or without one.
+  text(key) {
+    if (this.phase === "stopped" || !this.Module) return "";
+    return this.Module.ccall("gu_web_text", "string", ["string"], [key]);
+  }
+
+  setTurned(turned) {
+    if (turned) wordTheCard(this.turnCard, (key) => this.text(key));
+    this.setAway("turned", turned);
+  }
+
+  // The page hid or the phone turned (`away`), or came back: the game rests exactly as while
+  // the page is hidden, and only once every reason is gone does it go on.
+  setAway(reason, away) {
+    const before = this.away.size > 0;
+    if (away) this.away.add(reason);
+    else this.away.delete(reason);
+    const resting = this.away.size > 0;
+    // A game stopped by a fault stays silent whatever the page does.
+    if (resting === before || this.phase === "stopped") return;
     this.pointer.clear();
-    if (hidden) {
+    if (resting) {
       this.sound.pageHidden();
     } else {
       // Back from hiding: the time away never reaches the game.
@@ -135,6 +163,22 @@ export class Game {
   }
 }
 
+// A short buzz where the phone's browser offers one. Desktop browsers offer the call too but
+// have nothing to buzz, so a switch there would do nothing: only touch screens get one. A
+// browser refuses a buzz before the first touch; the game asks for none before it.
+function vibrator() {
+  const coarse = window.matchMedia && window.matchMedia("(pointer: coarse)").matches;
+  if (typeof navigator.vibrate !== "function" || !coarse) return null;
+  return (ms) => {
+    if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
+    try {
+      navigator.vibrate(ms);
+    } catch {
+      // A refused buzz is no fault of the game's.
+    }
+  };
+}
+
 // The store page opens in a new tab that gets no handle on the game's page.
 function openStorePage(url) {
   if (!/^https:\/\//.test(url)) return;
@@ -166,7 +210,8 @@ function installHooks(game) {
     locateTag: (tag) => locate(String(tag), true),
     state: () => ({
       phase: game.phase,
-      paused: game.hidden,
+      paused: game.away.size > 0,
+      turned: game.away.has("turned"),
       steps: game.steps,
       audio: game.sound.state(),
       storageRefused: game.storage.refused,

@@ -1,7 +1,8 @@
 // Where the 720 x 1280 canvas lands on the page: as large as fits the viewport, centred, with
 // bars where the screen's shape differs (portrait phones fill it; rotated or desktop windows get
 // bars at the sides). The canvas has as many pixels as the screen has there, at the real
-// device pixel ratio, so pictures and texts are drawn crisp.
+// device pixel ratio, so pictures and texts are drawn crisp. The bars (the page behind the
+// canvas, and the browser's bar colour where it has one) take the scene's backdrop.
 export const CANVAS_WIDTH = 720;
 export const CANVAS_HEIGHT = 1280;
 
@@ -9,6 +10,8 @@ export class View {
   constructor(canvas, onChange) {
     this.canvas = canvas;
     this.onChange = onChange;
+    this.bars = null;
+    this.themeColour = document.querySelector('meta[name="theme-color"]');
     this.fit();
     const refit = () => {
       this.fit();
@@ -46,6 +49,17 @@ export class View {
     const cssHigh = pixelsHigh / ratio;
     this.canvas.style.width = cssWide + "px";
     this.canvas.style.height = cssHigh + "px";
+  }
+
+  // The backdrop colour in the header of an encoded draw list (draw_encoding.h).
+  paintBars(heap, base) {
+    const hex = (v) => Math.round(Math.min(1, Math.max(0, v)) * 255).toString(16).padStart(2, "0");
+    const colour = "#" + hex(heap[base + 1]) + hex(heap[base + 2]) + hex(heap[base + 3]);
+    if (colour === this.bars) return;
+    this.bars = colour;
+    document.documentElement.style.backgroundColor = colour;
+    document.body.style.backgroundColor = colour;
+    if (this.themeColour) this.themeColour.content = colour;
   }
 
   // Device pixels per canvas pixel.

@@ -83,13 +83,12 @@ void drawFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& bo
   sprites.prefetch(requests);
 
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer, kBarColour.r, kBarColour.g, kBarColour.b, 0xff);
+  // The bars and the canvas's background alike: the scene's backdrop.
+  SDL_SetRenderDrawColor(renderer, channel(list.clear.r), channel(list.clear.g),
+                         channel(list.clear.b), 0xff);
   SDL_RenderClear(renderer);
   const PixelRect& c = box.canvas();
   SDL_Rect canvas{c.x, c.y, c.w, c.h};
-  SDL_SetRenderDrawColor(renderer, channel(list.clear.r), channel(list.clear.g),
-                         channel(list.clear.b), 0xff);
-  SDL_RenderFillRect(renderer, &canvas);
   SDL_RenderSetClipRect(renderer, &canvas);
   for (const DrawItem& item : list.items) {
     if (item.kind == DrawItem::Kind::Image && item.image)

@@ -1,6 +1,6 @@
 #pragma once
 // Draws one frame of the engine's draw list into the renderer's back buffer: the bars, the
-// canvas's background, then every item in order, clipped to the canvas.
+// canvas's background (both the scene's backdrop), then every item in order, clipped to the canvas.
 #include <SDL.h>
 
 #include "backends/sdl/letterbox.h"
@@ -9,9 +9,6 @@
 #include "platform/render/draw_list.h"
 
 namespace gu::desktop {
-
-// The letterbox bars: the palette's ink.
-inline constexpr SDL_Color kBarColour{0x2b, 0x22, 0x33, 0xff};
 
 void drawFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& box,
                SpriteCache& sprites, TextCache& texts);

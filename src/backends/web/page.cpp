@@ -41,6 +41,8 @@ EM_JS(void, gu_js_sound_stop_all, (), { Module.web.sound.stopAll(); });
 EM_JS(void, gu_js_sound_configure, (float master, float music, int mute), {
   Module.web.sound.configure(master, music, mute !== 0);
 });
+EM_JS(int, gu_js_can_vibrate, (), { return Module.web.vibrate ? 1 : 0; });
+EM_JS(void, gu_js_vibrate, (int milliseconds), { Module.web.vibrate(milliseconds); });
 EM_JS(void, gu_js_open_url, (const char* url, size_t size), {
   Module.web.openUrl(UTF8ToString(url, size));
 });
@@ -97,6 +99,13 @@ void soundStopAll() {
 }
 void soundConfigure(float master, float music, bool mute) {
   gu_js_sound_configure(master, music, mute ? 1 : 0);
+}
+
+bool canVibrate() {
+  return gu_js_can_vibrate() != 0;
+}
+void vibrate(int milliseconds) {
+  gu_js_vibrate(milliseconds);
 }
 
 void openUrl(const std::string& url) {

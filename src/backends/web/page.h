@@ -1,6 +1,7 @@
 #pragma once
 // What the C++ side asks of the page (web/js/): storage, sound, the string table of the draw
-// list, opening the store page, the console. Each call lands in the page's `Module.web` object.
+// list, vibration, opening the store page, the console. Each call lands in the page's `Module.web`
+// object.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@ void soundPause(int voice);
 void soundResume(int voice);
 void soundStopAll();
 void soundConfigure(float master, float music, bool mute);
+
+// Whether the page offers vibration (a phone's browser with navigator.vibrate), and a buzz.
+bool canVibrate();
+void vibrate(int milliseconds);
 
 void openUrl(const std::string& url);
 void log(const std::string& line);

@@ -2,6 +2,7 @@
 
 #include "backends/web/page.h"
 #include "game.h"
+#include "menus/pause.h"
 #include "platform/assets/load_error.h"
 #include "state/player_settings.h"
 
@@ -30,6 +31,8 @@ bool WebApp::start(const std::string& scene) {
     player_settings::apply(engine);  // the stored music and sound choices
     engine.setAudioOut(&audio_);
     engine.setUrlOpener(page::openUrl);
+    // Without one the vibration switch stays hidden.
+    if (page::canVibrate()) engine.setVibrator(page::vibrate);
     const Settings& settings = engine.settings();
     page::soundConfigure(float(settings.number("master_volume")),
                          float(settings.number("music_volume")), settings.flag("mute"));
@@ -59,6 +62,27 @@ const std::vector<float>& WebApp::drawing() {
   strings_.trim();
   encodeDrawList(session_->engine().drawList(), strings_, encoded_);
   return encoded_;
+}
+
+void WebApp::back() {
+  if (session_) session_->engine().requestBack();
+}
+
+bool WebApp::answersBack() const {
+  if (!session_) return false;
+  Engine& engine = session_->engine();
+  if (engine.paused()) return true;
+  Scene* scene = engine.scene();
+  if (!scene) return false;
+  for (auto& o : scene->objects())
+    if (o->component<Pause_Btn>() && o->shownInHierarchy()) return true;
+  return false;
+}
+
+std::string WebApp::text(const std::string& key) const {
+  if (!session_) return "";
+  const Strings& strings = session_->engine().strings();
+  return strings.has(key) ? strings.get(key) : "";
 }
 
 std::string WebApp::dump() const {

@@ -32,6 +32,14 @@ class WebApp {
   // The draw list of the last step, encoded (see draw_encoding.h).
   const std::vector<float>& drawing();
 
+  // The browser's back button or swipe, answered by the game's pause.
+  void back();
+  // Whether the game answers the back gesture now (a floor, or its pause): elsewhere the
+  // browser's back leaves the page as usual.
+  bool answersBack() const;
+  // The string table's text for `key` in the game's language; empty when it has none.
+  std::string text(const std::string& key) const;
+
   std::string dump() const;
   // Where the first shown object with that name (or tag) is drawn, in canvas pixels: its picture
   // when it has one, else its position with no size.

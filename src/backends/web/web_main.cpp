@@ -33,6 +33,22 @@ EMSCRIPTEN_KEEPALIVE const float* gu_web_drawing() {
   return app().drawing().data();
 }
 
+// The browser's back gesture; answers_back says whether the game wants it now.
+EMSCRIPTEN_KEEPALIVE void gu_web_back() {
+  app().back();
+}
+
+EMSCRIPTEN_KEEPALIVE int gu_web_answers_back() {
+  return app().answersBack() ? 1 : 0;
+}
+
+// A text of the string table in the game's language ("" when it has none).
+EMSCRIPTEN_KEEPALIVE const char* gu_web_text(const char* key) {
+  static std::string text;
+  text = app().text(key ? key : "");
+  return text.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const char* gu_web_dump() {
   static std::string text;
   text = app().dump();

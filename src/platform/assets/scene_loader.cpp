@@ -240,9 +240,14 @@ void Builder::properties(GameObject& o, const Json& j, const Where& w, bool isOv
       if (!scene_.mainCamera()) scene_.setMainCamera(&o);
       Camera& camera = o.addCamera();
       for (auto& [ck, cv] : v.items()) {
-        if (ck != "height") kw.at(ck).fail("unknown camera key \"" + ck + "\"");
-        camera.height = number(cv, kw.at(ck));
-        if (camera.height <= 0) kw.at(ck).fail("the camera height must be above 0");
+        if (ck == "height") {
+          camera.height = number(cv, kw.at(ck));
+          if (camera.height <= 0) kw.at(ck).fail("the camera height must be above 0");
+        } else if (ck == "backdrop") {
+          camera.backdrop = colour(cv, kw.at(ck));
+        } else {
+          kw.at(ck).fail("unknown camera key \"" + ck + "\"");
+        }
       }
     } else if (key == "sprite") {
       sprite(o, v, kw);

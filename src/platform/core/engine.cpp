@@ -332,6 +332,7 @@ void Engine::sortByOrder(std::vector<DrawEntry>& entries, std::vector<DrawEntry>
 void Engine::buildDrawList() {
   drawList_.items.clear();
   GameObject* camera = mainCamera();
+  drawList_.clear = camera && camera->camera() ? camera->camera()->backdrop : kDefaultBackdrop;
   Vec3 cam = camera ? camera->position() : Vec3{};
   float ppu = pixelsPerUnit(camera);
 

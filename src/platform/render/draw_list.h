@@ -11,6 +11,8 @@ namespace gu {
 
 inline constexpr float kCanvasWidth = 720;
 inline constexpr float kCanvasHeight = 1280;
+// The clear colour of a scene whose camera names no backdrop.
+inline constexpr Color kDefaultBackdrop{0.10f, 0.08f, 0.12f, 1};
 
 struct DrawItem {
   enum class Kind { Image, Text };
@@ -30,7 +32,7 @@ struct DrawItem {
 
 struct DrawList {
   std::vector<DrawItem> items;
-  Color clear{0.10f, 0.08f, 0.12f, 1};
+  Color clear = kDefaultBackdrop;  // the main camera's backdrop
 };
 
 }  // namespace gu

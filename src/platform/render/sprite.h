@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/math.h"
+#include "platform/render/draw_list.h"
 
 namespace gu {
 
@@ -33,6 +34,9 @@ struct Sprite {
 
 struct Camera {
   float height = 10;  // world units seen from top to bottom of the canvas
+  // What the frame is cleared to before anything is drawn; backends paint the bars around the
+  // canvas with it too, so they carry on the scene's own edge colour.
+  Color backdrop = kDefaultBackdrop;
 };
 
 }  // namespace gu
