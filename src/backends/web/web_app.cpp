@@ -26,6 +26,7 @@ bool WebApp::start(const std::string& scene) {
     session_->log().setSink(page::log);
     Engine& engine = session_->engine();
     mirror_.load(session_->store(), session_->log());
+    game::pickStartLanguage(engine, page::browserLanguage());
     engine.setAudioOut(&audio_);
     engine.setUrlOpener(page::openUrl);
     const Settings& settings = engine.settings();

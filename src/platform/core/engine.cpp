@@ -74,6 +74,11 @@ void Engine::openUrl(const std::string& url) {
   if (urlOpener_) urlOpener_(url);
 }
 
+void Engine::setLanguage(size_t language) {
+  services_.strings.pickLanguage(language);
+  if (languageHook_) languageHook_();
+}
+
 void Engine::loadSceneNow(const std::string& name) {
   pending_ = name;
   applyPendingScene();
