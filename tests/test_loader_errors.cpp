@@ -147,6 +147,13 @@ TEST(LoaderErrors, EveryFaultIsOneLocatedLine) {
         {"anims/a.json",
          R"({"states": {"idle": {"tracks": [{"target": "leaf", "alpha": [[0, 1]]}]}}})"}},
        "assets/scenes/s.json: /objects/0/animator: animation target \"leaf\" is not a child"},
+      {"a text size for a language without a string table",
+       {{"scenes/s.json",
+         scene(R"({"name": "a", "text": {"literal": "x", "sizes": {"xx": 20}}})")}},
+       "assets/scenes/s.json: /objects/0/text/sizes/xx: no string table for the language \"xx\""},
+      {"text sizes that are not by language",
+       {{"scenes/s.json", scene(R"({"name": "a", "text": {"literal": "x", "sizes": 68}})")}},
+       "assets/scenes/s.json: /objects/0/text/sizes: expected sizes by language"},
       {"a scene that is not there", {}, "assets/scenes/s.json: no such scene"},
   };
   for (const Case& c : cases) {

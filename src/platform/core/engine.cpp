@@ -283,6 +283,7 @@ void Engine::buildDrawList() {
   GameObject* camera = mainCamera();
   Vec3 cam = camera ? camera->position() : Vec3{};
   float ppu = pixelsPerUnit(camera);
+  const std::string& language = services_.strings.languageName(services_.strings.language());
 
   auto& world = worldEntries_;
   auto& ui = uiEntries_;
@@ -351,7 +352,7 @@ void Engine::buildDrawList() {
       d.text = &str;
       d.centre = centre;
       float textScale = o.isUi() ? std::fabs(scale.y) : std::fabs(scale.y) * unit / 128.0f;
-      d.fontSize = t.size * textScale;
+      d.fontSize = (t.sizes.empty() ? t.size : t.sizeIn(language)) * textScale;
       d.size = {t.width * textScale, 0};
       d.rotation = -rotation;
       d.tint = t.color;
