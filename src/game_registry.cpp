@@ -15,6 +15,10 @@
 
 namespace gu::game {
 
+namespace {
+constexpr float kSceneFade = 0.2f;  // seconds a new scene fades in over the last one
+}  // namespace
+
 void registerComponents(ComponentRegistry& r) {
   r.add<Inisial>("Inisial");
   registerFrameComponents(r);
@@ -91,6 +95,7 @@ std::unique_ptr<Engine> makeEngine(const Options& options) {
       s.assets, std::vector<std::string>(kLanguageTables.begin(), kLanguageTables.end()));
   auto engine = std::make_unique<Engine>(std::move(s));
   ads::installOfflineAds(*engine);
+  engine->setSceneFade("sprites/ui/fade.svg", kSceneFade);
   return engine;
 }
 

@@ -5,9 +5,11 @@
 #include "menus/help.h"
 #include "menus/language.h"
 #include "menus/leavers.h"
+#include "menus/pause.h"
 #include "menus/select.h"
 #include "menus/stars.h"
 #include "menus/title.h"
+#include "state/player_settings.h"
 
 namespace gu {
 
@@ -37,6 +39,12 @@ void registerMenuComponents(ComponentRegistry& r) {
   r.add<Floor_Disp>("Floor_Disp");
   r.add<Elevator_Up>("Elevator_Up");
   r.add<Start_Move>("Start_Move");
+  // Pause and the player's settings.
+  r.add<Pause_Btn>("Pause_Btn");
+  r.add<Settings_Btn>("Settings_Btn");
+  for (const char* key :
+       {player_settings::kMusic, player_settings::kSound, player_settings::kVibration})
+    r.add(std::string(key) + "_Toggle", [key] { return std::make_unique<SettingToggle>(key); });
 }
 
 }  // namespace gu

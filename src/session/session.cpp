@@ -9,6 +9,7 @@
 #include "platform/anim/animator.h"
 #include "platform/render/sprite.h"
 #include "state/inisial.h"
+#include "state/player_settings.h"
 #include "state/statics.h"
 
 namespace gu {
@@ -35,6 +36,7 @@ Session::Session(const Options& options) {
   game::programStart();
   engine_ = game::makeEngine({options.assetsDir, store_.get(), &log_, options.strictContent});
   game::pickStartLanguage(*engine_, "");
+  player_settings::apply(*engine_);
   if (OfflineAds* ads = offlineAds(*engine_); ads && !options.advertsFromSettings)
     ads->setFill(false, false);
 }

@@ -15,6 +15,7 @@ void Door_Controll::fields(Fields& f) {
   digits.fields(f);
   f("sound_start", sound_start);
   f("close_sound", close_sound);
+  f("clear_sound", clear_sound);
 }
 
 namespace {
@@ -87,7 +88,9 @@ void Door_Controll::frame() {
       goal_second = Inisial::second;
       door_close = 1;
     }
-    if (second >= kClearDelay) {
+    // Decided once: the clear of floor 19 advances the stage to 20, which must not turn its
+    // clear screen into the ending.
+    if (second >= kClearDelay && clear_disp != 1) {
       if (Inisial::stage >= kLastStage)
         ending_disp = 1;
       else
@@ -114,6 +117,7 @@ void Door_Controll::clearOnce() {
   sum_coin = int(std::trunc(goal_second)) * kCoinsPerSecond;
   Inisial::all_money = std::min(creditCoins(Inisial::all_money, sum_coin), kCoinCap);
   func_CoinDisp();
+  clear_sound.play();
   Store& store = engine().store();
   store.set(saved::kStage, Inisial::stage);
   store.set(saved::kEndStage, Inisial::end_stage);

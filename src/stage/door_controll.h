@@ -49,6 +49,7 @@ class Door_Controll : public Component {
   float second = 0;
   float end_second = 0;
   AudioSource close_sound;
+  AudioSource clear_sound;  // the jingle as the clear screen pops in
   std::unique_ptr<Interstitial> interstitial;
   GameObject* turn_button = nullptr;  // hidden with the slots when the doors close
   float goal_second = 0;  // the time left when the goal was met: the reward is fixed then

@@ -5,6 +5,7 @@
 #include "stage/door_controll.h"
 #include "stage/frame_poller.h"
 #include "stage/popups.h"
+#include "stage/presentation.h"
 #include "stage/scroll_side.h"
 #include "stage/time_disp.h"
 
@@ -36,6 +37,10 @@ void registerFrameComponents(ComponentRegistry& r) {
   r.add<Error_Close>("Error_Close");
   r.add<Scroll_Side>("Scroll_Side");
   r.add<FrameUnlockPoll>("FrameUnlockPoll");
+  r.add<Time_Warning>("Time_Warning");
+  r.add<Floor_Caption>("Floor_Caption");
+  r.add<Tutorial_Hand>("Tutorial_Hand");
+  r.add<TimesUp_Beat>("TimesUp_Beat");
 }
 
 }  // namespace gu

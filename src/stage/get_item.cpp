@@ -4,11 +4,17 @@
 #include "stage/frame_names.h"
 #include "state/inisial.h"
 #include "state/objects.h"
+#include "state/player_settings.h"
 #include "state/slots.h"
 
 namespace gu {
 
 using namespace frame_names;
+
+namespace {
+constexpr int kPurchaseBuzz = 20;  // milliseconds of vibration for a purchase
+constexpr int kFailBuzz = 60;      // ... and for a refusal
+}  // namespace
 
 void Shop::fields(Fields& f) {
   f("sp_popitem", sp_popitem);
@@ -79,6 +85,7 @@ bool Shop::canAfford(const Good& good) {
   if (style_.logPicks) engine().log().write("Error");
   openBlockingPopup(money_error);
   error_snd.play();
+  player_settings::vibrate(engine(), kFailBuzz);
   return false;
 }
 
@@ -102,6 +109,7 @@ void Shop::openPurchasePopup() {
   popup_disp = 1;
   Inisial::popup_lock = 1;
   get_sound.play();
+  player_settings::vibrate(engine(), kPurchaseBuzz);
 }
 
 }  // namespace gu

@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "state/inisial.h"
 #include "state/objects.h"
+#include "state/player_settings.h"
 
 namespace gu {
 
@@ -31,6 +32,7 @@ void TimeDisp::frame() {
     engine().store().set(saved::kMoney, Inisial::all_money);
     Inisial::game_over = 1;
     engine().loadScene("gameover");
+    player_settings::vibrate(engine(), 120);  // the time-out, felt
     engine().releaseUnusedAssets();
     engine().collectGarbage();
   }

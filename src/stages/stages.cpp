@@ -10,7 +10,13 @@ void registerComponents(ComponentRegistry& registry);
 namespace stage05 {
 void registerComponents(ComponentRegistry& registry);
 }
+namespace stage06 {
+void registerComponents(ComponentRegistry& registry);
+}
 namespace stage07 {
+void registerComponents(ComponentRegistry& registry);
+}
+namespace stage09 {
 void registerComponents(ComponentRegistry& registry);
 }
 namespace stage10 {
@@ -23,6 +29,9 @@ namespace stage13 {
 void registerComponents(ComponentRegistry& registry);
 }
 namespace stage16 {
+void registerComponents(ComponentRegistry& registry);
+}
+namespace stage19 {
 void registerComponents(ComponentRegistry& registry);
 }
 namespace stage20 {
@@ -39,6 +48,10 @@ const StageFamily kFamilies[] = {
     {"getItem03", {"Put03_Item01", "Put03_Item02", "Put03_Item03"}, "Bba03_Run", {}, {true}},
     // Stage 4's item uses and walker are its own policy (stage04/); its shop is the plain one.
     {"getItem04", {nullptr, nullptr, nullptr}, nullptr},
+    // Stages 6 and 19: the plain shop; their item uses and walkers are their own (stage06/,
+    // stage19/).
+    {"getItem06", {nullptr, nullptr, nullptr}, nullptr},
+    {"getItem19", {nullptr, nullptr, nullptr}, nullptr},
 };
 
 }  // namespace
@@ -47,11 +60,14 @@ void registerStageComponents(ComponentRegistry& r) {
   for (const StageFamily& family : kFamilies) addFamily(r, family);
   stage04::registerComponents(r);
   stage05::registerComponents(r);
+  stage06::registerComponents(r);
   stage07::registerComponents(r);
+  stage09::registerComponents(r);
   stage10::registerComponents(r);
   stage12::registerComponents(r);
   stage13::registerComponents(r);
   stage16::registerComponents(r);
+  stage19::registerComponents(r);
   stage20::registerComponents(r);
 }
 

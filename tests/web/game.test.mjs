@@ -5,6 +5,7 @@ import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import {
   Finger,
+  closeAnyAdvert,
   PHONE,
   dump,
   locate,
@@ -15,6 +16,7 @@ import {
   waitFor,
   waitReady,
   waitSteps,
+  winFloorWith,
 } from "./support.mjs";
 import { canvasPixels, compareWithDesktop, summarise } from "./pictures.mjs";
 
@@ -100,6 +102,31 @@ describe("the web build", () => {
       assert.equal(again.store.Stage, 2, "the stage is read back after the reload");
       assert.equal(again.store.Money, cleared.store.Money, "and the coins");
       assert.equal(again.record.stage, 2, "the game starts from it");
+      assert.deepEqual(errors, [], "no errors on the page");
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("floors 2, 3 and 4 are won by touch, each from the last one's Next", async () => {
+    const context = await session.browser.newContext(PHONE);
+    try {
+      const { page, errors } = await openGame(context, session.url);
+      await playStageOne(page);
+      await closeAnyAdvert(page);
+      const finger = await Finger.on(page);
+      const floors = [
+        ["stage02", ["rope"]],
+        ["stage03", ["heal"]],
+        ["stage04", ["wax", "mop"]],
+      ];
+      for (const [scene, goods] of floors) {
+        await finger.tap(await locate(page, "next_btn"));
+        await waitFor(page, (d) => d.scene === scene, `${scene} after Next`);
+        await waitSteps(page, 20);
+        const cleared = await winFloorWith(page, goods);
+        assert.equal(cleared.store.Stage, Number(scene.slice(5)) + 1, `${scene} stores the next floor`);
+      }
       assert.deepEqual(errors, [], "no errors on the page");
     } finally {
       await context.close();

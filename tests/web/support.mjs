@@ -192,3 +192,36 @@ export async function playStageOne(page) {
   await finger.drag(await locate(page, "item01"), await locate(page, "bba"));
   return waitFor(page, (d) => d.objects.clear?.shown, "the clear screen after giving the banana", 10000);
 }
+
+// Buys the goods in order on the floor showing, then uses each from its slot in the same order,
+// and waits for the clear screen.
+export async function winFloorWith(page, goods) {
+  const finger = await Finger.on(page);
+  for (const good of goods) {
+    await finger.tap(await locate(page, good, { tag: true }));
+    await waitFor(page, (d) => d.objects.Get_Popup?.shown, `the popup after buying the ${good}`);
+    await finger.tap(await locate(page, "GetClose_Btn"));
+    await waitFor(page, (d) => !d.objects.Get_Popup?.shown, "the popup closed");
+    await waitSteps(page, 40);
+  }
+  for (let slot = 1; slot <= goods.length; ++slot) {
+    await finger.drag(await locate(page, `item0${slot}`), await locate(page, "bba"));
+    await waitSteps(page, 5);
+  }
+  await waitFor(page, (d) => d.objects.clear?.shown, `the clear screen after ${goods}`, 10000);
+  return closeAnyAdvert(page);
+}
+
+// The clear may show a full-screen house advert (one in three): close it as a player would.
+export async function closeAnyAdvert(page) {
+  const finger = await Finger.on(page);
+  await waitSteps(page, 5);
+  let d = await dump(page);
+  if (d.ads?.showing) {
+    await waitSteps(page, 70);  // it can be closed after a second
+    await finger.tap(await locate(page, "Ad_Close"));
+    d = await waitFor(page, (x) => !x.ads?.showing, "the advert closed");
+  }
+  return d;
+}
+

@@ -211,6 +211,9 @@ void DesktopApp::handle(const SDL_Event& e) {
       updateBackground();
       return;
     case SDL_KEYDOWN:
+      // Esc (or a phone's back key) pauses a floor, and resumes it while paused.
+      if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && !e.key.repeat)
+        engine().requestBack();
       if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
         bool full = SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP;
         SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);

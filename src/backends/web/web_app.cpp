@@ -3,6 +3,7 @@
 #include "backends/web/page.h"
 #include "game.h"
 #include "platform/assets/load_error.h"
+#include "state/player_settings.h"
 
 namespace gu::web {
 
@@ -27,6 +28,7 @@ bool WebApp::start(const std::string& scene) {
     Engine& engine = session_->engine();
     mirror_.load(session_->store(), session_->log());
     game::pickStartLanguage(engine, page::browserLanguage());
+    player_settings::apply(engine);  // the stored music and sound choices
     engine.setAudioOut(&audio_);
     engine.setUrlOpener(page::openUrl);
     const Settings& settings = engine.settings();

@@ -101,6 +101,8 @@ Color colour(const Json& v, const Where& w) {
   return {byte(1), byte(3), byte(5), 1};
 }
 
+void readSound(const PendingValue& v, AudioSource& out, Scene& scene, const AssetRoot& assets);
+
 class Builder {
  public:
   Builder(const AssetRoot& assets, const ComponentRegistry& registry, SceneLibrary& library,
@@ -438,6 +440,9 @@ void Builder::button(GameObject& o, const Json& j, const Where& w) {
     } else if (key == "pressed") {
       b.pressedSprite.path = string(v, kw);
       assets_.requireFile(b.pressedSprite.path, kw.file, kw.place);
+    } else if (key == "sound") {
+      readSound({v, kw}, b.sound, scene_, assets_);
+      if (scene_.engine()) scene_.engine()->audio().bind(b.sound);
     } else {
       kw.fail("unknown button key \"" + key + "\"");
     }

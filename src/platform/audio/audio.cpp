@@ -30,13 +30,38 @@ void AudioSystem::play(AudioSource& s) {
   if (st.paused && st.clip == s.clip) {
     st.paused = false;
     st.playing = true;
-    if (out_ && !suspended_) out_->resume(s.id_);
+    if (out_ && !suspended_ && heard(st)) out_->resume(s.id_);
     return;
   }
   const Pcm& pcm = clips_(s.clip);
-  st = State{s.clip, s.loop, s.volume, true, false, 0, pcm.seconds()};
+  st = State{s.clip, s.loop, s.volume, true, false, 0, pcm.seconds(), pcm.isMusic};
+  if (!heard(st)) return;
   if (out_) out_->play(s.id_, pcm, s.loop, s.volume);
   if (out_ && suspended_) out_->pause(s.id_);
+}
+
+void AudioSystem::setMusicOn(bool on) {
+  setCategory(true, on);
+}
+
+void AudioSystem::setSoundsOn(bool on) {
+  setCategory(false, on);
+}
+
+void AudioSystem::setCategory(bool music, bool on) {
+  bool& flag = music ? musicOn_ : soundsOn_;
+  if (flag == on) return;
+  flag = on;
+  if (!out_) return;
+  for (auto& [id, st] : states_) {
+    if (st.music != music || !st.playing) continue;
+    if (!on) {
+      out_->stop(id);
+    } else if (st.loop) {
+      out_->play(id, clips_(st.clip), st.loop, st.volume);
+      if (suspended_) out_->pause(id);
+    }
+  }
 }
 
 void AudioSystem::stop(AudioSource& s) {
@@ -74,7 +99,7 @@ void AudioSystem::setSuspended(bool suspended) {
   suspended_ = suspended;
   if (!out_) return;
   for (auto& [id, st] : states_) {
-    if (!st.playing) continue;
+    if (!st.playing || !heard(st)) continue;
     if (suspended)
       out_->pause(id);
     else

@@ -52,6 +52,13 @@ class AudioSystem {
   // silent; it goes on where it was when the suspension ends.
   void setSuspended(bool suspended);
   bool suspended() const { return suspended_; }
+  // The player's choices: music and other sounds each on or off. An "off" source still plays
+  // on the game's clock (isPlaying, the played list), only silently; turned on again, playing
+  // music starts over.
+  void setMusicOn(bool on);
+  void setSoundsOn(bool on);
+  bool musicOn() const { return musicOn_; }
+  bool soundsOn() const { return soundsOn_; }
   void setOut(AudioOut* out) { out_ = out; }
 
   // Names of the clips played, in order (for dumps and tests).
@@ -68,7 +75,10 @@ class AudioSystem {
     bool paused = false;
     double position = 0;
     double duration = 0;
+    bool music = false;
   };
+  bool heard(const State& st) const { return st.music ? musicOn_ : soundsOn_; }
+  void setCategory(bool music, bool on);
   void play(AudioSource& s);
   void stop(AudioSource& s);
   void pause(AudioSource& s);
@@ -80,6 +90,7 @@ class AudioSystem {
   AudioOut* out_ = nullptr;
   std::vector<std::string> played_;
   bool suspended_ = false;
+  bool musicOn_ = true, soundsOn_ = true;
 };
 
 }  // namespace gu

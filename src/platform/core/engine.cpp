@@ -94,6 +94,9 @@ void Engine::applyPendingScene() {
   contacts_.clear();
   press_ = Press{};
   scene_ = std::move(next);
+  // A new scene starts unpaused, and fades in from the last one (not the very first).
+  setPaused(false);
+  if (scenesBuilt_++ > 0) fadeLeft_ = fadeLength_;
   if (sceneHook_) sceneHook_(*scene_);
   scene_->startShown();
 }
@@ -143,16 +146,42 @@ void Engine::step(float dt, const PointerInput& pointer) {
   if (adScreen_ && adScreen_->beginFrame(dt, pointer_))
     pointer_.held = pointer_.wentDown = pointer_.wentUp = false;
   bool covered = adScreen_ && adScreen_->coversGame();
+  backNow_ = backPending_ && !covered;
+  if (backNow_) backPending_ = false;
+  if (backNow_ && paused_) {
+    backNow_ = false;
+    if (onBack_) onBack_();
+  }
   if (!covered) {
     routePointer();
-    deliverContacts();
-    scene_->setUpAndFrameShown();
-    advanceAnimators();
+    if (!paused_) {
+      deliverContacts();
+      scene_->setUpAndFrameShown();
+      advanceAnimators();
+    }
   }
-  audio_.setSuspended(adScreen_ && adScreen_->coversGame());
+  audio_.setSuspended(covered || paused_);
   audio_.advance(dt);
   buildDrawList();
+  drawSceneFade();
   if (adScreen_) adScreen_->draw(drawList_);
+}
+
+void Engine::setPaused(bool paused, std::function<void()> onBack) {
+  paused_ = paused;
+  onBack_ = paused ? std::move(onBack) : nullptr;
+}
+
+void Engine::drawSceneFade() {
+  if (fadeLeft_ <= 0 || fadePicture_.empty()) return;
+  DrawItem d;
+  d.kind = DrawItem::Kind::Image;
+  d.image = &fadePicture_;
+  d.centre = {kCanvasWidth / 2, kCanvasHeight / 2};
+  d.size = {kCanvasWidth, kCanvasHeight};
+  d.tint = {1, 1, 1, fadeLeft_ / fadeLength_};
+  drawList_.items.push_back(d);
+  fadeLeft_ -= dt_;
 }
 
 namespace {
@@ -251,7 +280,10 @@ void Engine::routePointer() {
         Vec2 centre, half;
         bool over = uiRect(images_, *ui, centre, half) && std::fabs(at.x - centre.x) <= half.x &&
                     std::fabs(at.y - centre.y) <= half.y;
-        if (over) call(ui->button()->click);
+        if (over) {
+          ui->button()->sound.play();
+          call(ui->button()->click);
+        }
       }
       // Hidden since the press (used up, or the stage was won meanwhile): no end of drag either.
       if (shown && press_.dragging && ui->events()) call(ui->events()->endDrag);

@@ -109,6 +109,30 @@ class Engine {
   }
   AdScreen* adScreen() const { return adScreen_.get(); }
 
+  // The game's pause: the scene stands still as under a full-screen advert (no steps,
+  // contacts or animation; its sounds pause) while the canvas still takes the pointer, so the
+  // pause popup's buttons work. `onBack` answers the back gesture while paused.
+  void setPaused(bool paused, std::function<void()> onBack = nullptr);
+  bool paused() const { return paused_; }
+  // The backend's back gesture (Esc, the page's back): seen by the frame steps of the next
+  // frame through backRequested(), or answered by the pause's onBack.
+  void requestBack() { backPending_ = true; }
+  bool backRequested() const { return backNow_; }
+
+  // A short vibration (milliseconds), where the device has one; the backend decides.
+  void vibrate(int milliseconds) {
+    if (vibrator_) vibrator_(milliseconds);
+  }
+  void setVibrator(std::function<void(int)> vibrator) { vibrator_ = std::move(vibrator); }
+  bool canVibrate() const { return bool(vibrator_); }
+
+  // A fade from this picture (the whole canvas) drawn over the first `seconds` of every scene
+  // after the first; the new scene runs from its first frame as always.
+  void setSceneFade(std::string picture, float seconds) {
+    fadePicture_ = std::move(picture);
+    fadeLength_ = seconds;
+  }
+
   // --- state, for dumps, tests and backends ---
   Scene* scene() const { return scene_.get(); }
   std::string sceneName() const { return scene_ ? scene_->name() : ""; }
@@ -136,6 +160,7 @@ class Engine {
   void deliverContacts();
   void advanceAnimators();
   void buildDrawList();
+  void drawSceneFade();
   std::unique_ptr<Scene> build(const std::string& name);
 
   EngineServices services_;
@@ -163,6 +188,13 @@ class Engine {
   std::vector<DrawEntry> worldEntries_, uiEntries_;  // reused every frame
   std::vector<std::string> urls_;
   std::vector<std::string> faultsLogged_;
+  bool paused_ = false;
+  std::function<void()> onBack_;
+  bool backPending_ = false, backNow_ = false;
+  std::function<void(int)> vibrator_;
+  std::string fadePicture_;
+  float fadeLength_ = 0, fadeLeft_ = 0;
+  int scenesBuilt_ = 0;
   int assetReleases_ = 0;
   int garbageCollections_ = 0;
   std::function<void(const std::string&)> urlOpener_;

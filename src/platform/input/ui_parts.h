@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio.h"
+
 #include "platform/render/sprite.h"
 
 namespace gu {
@@ -19,6 +21,7 @@ struct BoundHandler {
 struct Button {
   std::vector<BoundHandler> click;
   SpriteRef pressedSprite;  // shown while held; empty = a small press-in
+  AudioSource sound;        // played on every click, before the handlers
   bool held = false;
 };
 

@@ -1,5 +1,7 @@
 #include "stages/stage05/stage05.h"
 
+#include <algorithm>
+
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "stage/bba_run.h"
@@ -9,6 +11,11 @@
 #include "state/statics.h"
 
 namespace gu::stage05 {
+
+namespace {
+constexpr float kBounceLength = 0.12f;  // seconds the cover bounces after a tap
+constexpr float kBounceGrowth = 0.08f;  // how much larger it starts
+}  // namespace
 
 int Bba05_Run::hit_area = 0;
 namespace {
@@ -28,6 +35,7 @@ void Renda::fields(Fields& f) {
   f("bgm_sound", bgm_sound);
   f("counter_sound", counter_sound);
   f("down_sound", down_sound);
+  f("tap_sound", tap_sound);
 }
 
 void Renda::setUp() {
@@ -46,9 +54,16 @@ void Renda::frame() {
     if (object_name == "hall" && Inisial::popup_lock != 1) countTap();
   }
   afterFall();
+  if (bounce_ > 0 && hall) {
+    bounce_ = std::max(0.0f, bounce_ - engine().frameTime());
+    float s = 1 + kBounceGrowth * bounce_ / kBounceLength;
+    hall->pose().scale = {s, s};
+  }
 }
 
 void Renda::countTap() {
+  tap_sound.play();
+  bounce_ = kBounceLength;
   if (renda_num == kTapsNeeded) {
     counter_sound.play();
     for (GameObject* o : {obj_renda, obj_renda100, obj_renda10, obj_renda1}) show(o);

@@ -9,6 +9,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
 #include "state/digits.h"
+#include "state/input_lock.h"
 
 namespace gu::stage05 {
 
@@ -37,6 +38,7 @@ class Renda : public Component {
   AudioSource bgm_sound;
   AudioSource counter_sound;
   AudioSource down_sound;
+  AudioSource tap_sound;  // each counted tap: a tick, and the cover bounces
   float second = 0;
 
   void fields(Fields& f) override;
@@ -47,13 +49,14 @@ class Renda : public Component {
   void func_RendaDisp();
 
  private:
+  float bounce_ = 0;  // seconds of the cover's bounce still to run
   void countTap();
   void decide();
   void afterFall();
 };
 
 // Her approach, the hit area (where she stands over the manhole) and the stage's delayed unlock.
-class Bba05_Run : public Component {
+class Bba05_Run : public Component, public UnlockPoller {
  public:
   GameObject* bba = nullptr;
   float second = 0;

@@ -8,6 +8,7 @@
 #include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
+#include "state/input_lock.h"
 
 namespace gu::stage07 {
 
@@ -22,7 +23,7 @@ inline constexpr float kLockAfterVerdict = 1.5f;
 bool isRightAnswer(int button, int question);
 
 // The answer buttons and the verdict; also the stage's delayed unlock.
-class Answer07_Put : public Component {
+class Answer07_Put : public Component, public UnlockPoller {
  public:
   // Class-wide: the question on show, and the last verdict (1 wrong, 0 right).
   static int question_no;

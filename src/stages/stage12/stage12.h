@@ -8,6 +8,7 @@
 #include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
+#include "state/input_lock.h"
 
 namespace gu::stage12 {
 
@@ -16,7 +17,7 @@ inline constexpr float kReleaseCost = 8.0f;
 // The stage is cleared in a frame whose time left is at most this while they are held.
 inline constexpr float kClearTime = 0.1f;
 
-class Koronda_Btn : public Component {
+class Koronda_Btn : public Component, public UnlockPoller {
  public:
   // Class-wide: 1 while the women are held, 0 while they walk.
   static int koronda_flg;

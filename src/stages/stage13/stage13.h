@@ -8,6 +8,7 @@
 #include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
+#include "state/input_lock.h"
 
 namespace gu::stage13 {
 
@@ -22,7 +23,7 @@ float ringAngle(int direction);
 // The ring's size for the question that follows a right answer (2..9); 0 for any other.
 float ringScale(int question);
 
-class Muki_Touch : public Component {
+class Muki_Touch : public Component, public UnlockPoller {
  public:
   std::string object_name;
   float second = 0;

@@ -4,6 +4,7 @@
 #include "platform/physics/collider.h"
 #include "state/inisial.h"
 #include "state/objects.h"
+#include "state/player_settings.h"
 
 namespace gu {
 
@@ -70,6 +71,7 @@ void Attach_Ufo::triggerEnter(Collider& other) {
   if (other.object->tag() == "ufo") {
     if (img_haetataki) img_haetataki->setSprite(sp_attach02);
     hit_sound.play();
+    player_settings::vibrate(engine(), 30);  // a hit, felt
     hit_num -= 1;
     func_HitDisp();
   }

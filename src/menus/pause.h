@@ -1,0 +1,70 @@
+#pragma once
+// Pausing a floor: the pause button (or Esc, or the page's back gesture) opens "Pause_Popup"
+// and the whole scene stands still, countdown, walk, timers, animation and sounds, as under a
+// full-screen advert. "Resume_Btn" goes on where it stopped; "Quit_Btn" asks first
+// ("Quit_Confirm") and "QuitYes_Btn" leaves for the title as the home button does. The popup's
+// buttons bind this one component's handlers.
+#include "platform/assets/registry.h"
+#include "platform/audio/audio.h"
+#include "platform/core/component.h"
+
+namespace gu {
+
+class Pause_Btn : public Component {
+ public:
+  GameObject* pause_popup = nullptr;
+  GameObject* quit_confirm = nullptr;
+  AudioSource click_sound;
+
+  void fields(Fields& f) override { f("click_sound", click_sound); }
+  void handlers(Handlers& h) override;
+  void lookups(Lookups& l) override;
+  void setUp() override;
+  void frame() override;
+
+  void Pause_Touch();
+  void Resume_Touch();
+  void Quit_Touch();
+  void QuitYes_Touch();
+  void QuitNo_Touch();
+
+ private:
+  bool wanted_ = false;  // asked for while a finger was down
+};
+
+// The player's settings: opens and closes "Settings_Popup" on the title.
+class Settings_Btn : public Component {
+ public:
+  GameObject* settings_popup = nullptr;
+  AudioSource click_sound;
+
+  void fields(Fields& f) override { f("click_sound", click_sound); }
+  void handlers(Handlers& h) override;
+  void lookups(Lookups& l) override { l.object("Settings_Popup"); }
+  void setUp() override;
+  void Open_Settings();
+  void Close_Settings();
+};
+
+// One switch of the player's settings ("Music_Toggle", "Sound_Toggle", "Vibration_Toggle"): its
+// look and label follow the stored choice, a press flips it and applies it at once. The
+// vibration switch shows only where the device can vibrate.
+class SettingToggle : public Component {
+ public:
+  SpriteRef sp_on, sp_off;
+  std::string label_on, label_off;  // string-table keys of its label
+  AudioSource click_sound;
+
+  explicit SettingToggle(const char* key) : key_(key) {}
+  void fields(Fields& f) override;
+  void handlers(Handlers& h) override { h("Toggle_Touch", &SettingToggle::Toggle_Touch); }
+  void lookups(Lookups& l) override;
+  void sceneStart() override;
+  void Toggle_Touch();
+
+ private:
+  void show();
+  const char* key_;
+};
+
+}  // namespace gu

@@ -1,0 +1,16 @@
+#include <memory>
+
+#include "platform/assets/registry.h"
+#include "stages/stage19/stage19.h"
+
+namespace gu::stage19 {
+
+void registerComponents(ComponentRegistry& r) {
+  r.add("Bba19_Run01", [] { return std::make_unique<Bba19_Run01>(); });
+  r.add("Bba19_Run02", [] { return std::make_unique<Bba19_Run>(); });
+  r.add("Bba19_Run03", [] { return std::make_unique<Bba19_Run>(); });
+  r.add("Put19_Item01", [] { return std::make_unique<Put19_Item01>(); });
+  r.add("Et_Run", [] { return std::make_unique<Et_Run>(); });
+}
+
+}  // namespace gu::stage19
