@@ -251,6 +251,31 @@ TEST(LanguageButton, SwitchesToTheOtherLanguageKeepsTheChoiceAndNamesTheNextOne)
   EXPECT_EQ(drawn("greeting"), "Hello");
 }
 
+TEST(LanguageButton, InTheSettingsAndThePausePopupsSwitchesTheScreenAndIsKeptForTheNextStart) {
+  TempDir dir;
+  std::string folder = dir.create("goingup-store");
+  {
+    Session h({kAssets, folder});
+    h.scene("title");
+    h.tap(Target::name("Settings_Btn"));
+    EXPECT_EQ(drawnTexts(h)["Language_Btn_label"].second, "日本語");
+    h.tap(Target::name("Language_Btn"));
+    EXPECT_EQ(drawnTexts(h)["logo_label"].second, "上へまいります");
+    EXPECT_EQ(drawnTexts(h)["settings_title"].second, "設定");
+    EXPECT_EQ(drawnTexts(h)["Language_Btn_label"].second, "English");
+    EXPECT_EQ(h.store().get(saved::kLanguage), kJapanese);
+  }
+  Session again({kAssets, folder});
+  Inisial::stage = Inisial::end_stage = 1;
+  again.scene("stage01");
+  again.tap(Target::name("Pause_Btn"));
+  EXPECT_EQ(drawnTexts(again)["pause_title"].second, "ひと休み") << "the choice was kept";
+  again.tap(Target::name("Language_Btn"));
+  EXPECT_EQ(drawnTexts(again)["pause_title"].second, "Paused") << "switched while paused";
+  EXPECT_TRUE(again.engine().paused()) << "the switch leaves the pause as it is";
+  EXPECT_EQ(again.store().get(saved::kLanguage), kEnglish);
+}
+
 TEST(LanguageFallback, AMissingTranslationShowsTheBaseLanguagesText) {
   TempAssets a;
   a.file("texts/en/a.json", R"({"both": "Both", "only_en": "English only"})");
