@@ -4,8 +4,11 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "session/session.h"
 #include "state/inisial.h"
+#include "wide_stage.h"
 
 namespace gu::test {
 
@@ -51,6 +54,20 @@ class Player {
     return session->dump()["objects"]["bba"]["animator"].value(name, false);
   }
   std::string scene() { return session->engine().sceneName(); }
+  // Turns the camera to the other end of its track and waits for the pan to end.
+  void turn() { test::turn(*session); }
+  // Once the goal is met: a second later the clear screen pays `reward` on top of `money`
+  // and saves the next floor, and its Next button goes there.
+  void expectClearedThenNext(int money, int reward) {
+    int next = Inisial::stage + 1;
+    session->wait(1.1);
+    EXPECT_TRUE(shown("clear"));
+    EXPECT_EQ(Inisial::all_money, money + reward);
+    EXPECT_EQ(session->store().get("Stage"), next);
+    session->tap(Target::name("next_btn"));
+    session->step();
+    EXPECT_EQ(scene(), sceneName(next));
+  }
 
   std::unique_ptr<Session> session;
 };

@@ -23,7 +23,7 @@ struct Shelf {
 const Shelf kShelves[] = {{1, "onion"}, {2, "tape"}, {3, "beach"}, {4, "wax"}};
 
 TEST(DecidedStage, NextOnTheClearScreenBuysNothingOnAnyStage) {
-  for (int stage : {1, 2, 3, 4, 5, 7, 10, 12, 13, 16}) {
+  for (int stage : {1, 2, 3, 4, 5, 7, 8, 10, 11, 12, 13, 14, 16}) {
     Player p(stage, 1500);
     I::game_goal = 1;  // the goal met, however the stage meets it
     p.h().wait(1.2);
@@ -133,6 +133,22 @@ TEST(CameraPan, APanUnderWayRunsToItsEndWhateverThePadsDo) {
   EXPECT_NE(back > 0, x > 0) << "the turn button works again";
 }
 
+TEST(CameraPan, TheGiantCapsulesPanBackAndTheTurnButtonNeverFight) {
+  for (int pressAfter : {0, 20, 70}) {  // frames after the free fourth turn
+    Player p(9, 2000);
+    p.h().tap(Target::name("Turn_Button"));
+    p.h().wait(1.0);
+    for (int n = 1; n <= 3; ++n) ASSERT_TRUE(p.buyAndClose("gacha"));
+    p.h().tap(Target::tag("gacha"));
+    p.h().step(pressAfter);
+    if (p.shown("Turn_Button")) p.h().tap(Target::name("Turn_Button"));
+    p.h().wait(4.0);
+    float x = p.h().engine().mainCamera()->position().x;
+    EXPECT_LT(x, camera_track::kLeftEnd) << pressAfter << " frames: back at the doors";
+    EXPECT_EQ(Scroll_Side::camera_pan, 0) << pressAfter << " frames: the track is free";
+  }
+}
+
 TEST(Stage10Refusal, AStopwatchUsedFromTheStallShakesItsSlotWithTheRefusalSound) {
   Player p(10, 1500);
   p.h().tap(Target::name("Turn_Button"));
@@ -156,6 +172,7 @@ TEST(Stage10Refusal, AStopwatchUsedFromTheStallShakesItsSlotWithTheRefusalSound)
 TEST(InputLock, EveryStageFreesTheLockHalfASecondAfterTheHintPopupCloses) {
   for (int stage = 1; stage <= 20; ++stage) {
     Player p(stage, 1500);
+    if (stage == 11) p.h().wait(1.5);  // her friends walk in under the input lock first
     p.h().tap(Target::name("Hint_Btn"));
     ASSERT_EQ(I::popup_lock, 1) << "stage " << stage;
     p.h().tap(Target::name("HintClose_Btn"));

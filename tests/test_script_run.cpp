@@ -2,6 +2,7 @@
 // lines and bad options end with exit status 2 and one located message.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <fstream>
@@ -78,14 +79,34 @@ TEST(ScriptRun, FaultsEndWithStatusTwoAndOneLocatedLine) {
     std::string expected;  // start of stderr
   };
   const Case cases[] = {
-      {"a malformed scene", "scene broken\ndump\n",
-       "assets/scenes/broken.json: /objects/1/components/0/degrees_per_second: expected a number, "
-       "got \"fast\""},
+      {"a malformed scene, with the script line that loads it", "scene broken\ndump\n",
+       ":1: assets/scenes/broken.json: /objects/1/components/0/degrees_per_second: expected a "
+       "number, got \"fast\""},
       {"a target that finds nothing", "scene fixture\ntap name nobody\n",
        ":2: no shown object with name nobody"},
       {"an unknown command", "scene fixture\njump 3\n", ":2: unknown command \"jump\""},
       {"a field that is not in the record", "set money 5\n", ":1: cannot set \"money\" to \"5\""},
       {"a bad number", "wait soon\n", ":1: expected a number, got \"soon\""},
+      {"a scene that is not there names its line", "seed 1\nscene nosuch\n",
+       ":2: assets/scenes/nosuch.json: no such scene"},
+      {"a hold longer than any run", "scene fixture\nhold name slot 1e300\n",
+       ":2: hold takes a number of seconds"},
+      {"a hold of negative length", "scene fixture\nhold name slot -5\n",
+       ":2: hold takes a number of seconds"},
+      {"a seed beyond 64 bits", "seed 1e300\n",
+       ":1: a seed is a whole number from 0 to 18446744073709551615, got \"1e300\""},
+      {"a negative seed", "seed -3\n", ":1: a seed is a whole number"},
+      {"a class-wide field set beyond 32 bits", "set Koronda_Btn.koronda_flg 99999999999\n",
+       ":1: cannot set \"Koronda_Btn.koronda_flg\" to \"99999999999\""},
+      {"a record number too big for a float", "set second 1e999\n",
+       ":1: cannot set \"second\" to \"1e999\""},
+      {"a step so short a wait would count past any integer", "dt 1e-300\n",
+       ":1: a step length is from 0.0001 to 10 seconds"},
+      {"a point beyond the screen's numbers", "scene fixture\ntap world 1e300 0\n",
+       ":2: a coordinate is within -1000000 and 1000000"},
+      {"a store key that is not text", "store \xff\xfe 1\ndump\n",
+       ":1: the line is not valid UTF-8"},
+      {"bad bytes in a comment count too", "seed 1 # \xc3\n", ":1: the line is not valid UTF-8"},
   };
   for (const Case& c : cases) {
     TempDir temp;
@@ -97,6 +118,64 @@ TEST(ScriptRun, FaultsEndWithStatusTwoAndOneLocatedLine) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.why << ": one line";
     std::remove(path.c_str());
   }
+}
+
+// A command line that cannot be run is said in one line naming the argument.
+TEST(ScriptRun, BadArgumentsEndWithStatusTwoAndOneLineNamingThem) {
+  TempDir temp;
+  std::string script = writeScript(temp, "scene fixture\n");
+  std::string folder = temp.path();
+  const std::string assets = " --assets " + kFixtures + "/assets";
+  struct Case {
+    const char* why;
+    std::string args;
+    std::string expected;  // start of stderr
+  };
+  const Case cases[] = {
+      {"a script that is a folder", "--headless --script " + folder + assets,
+       "goingup: --script " + folder + ": cannot read the script (not a regular file)"},
+      {"a script that is not there", "--headless --script " + folder + "/none" + assets,
+       "goingup: --script " + folder + "/none: cannot read the script (No such file"},
+      {"a seed beyond 64 bits",
+       "--headless --seed 99999999999999999999 --script " + script + assets,
+       "goingup: --seed takes a whole number from 0 to 18446744073709551615, got "
+       "\"99999999999999999999\""},
+      {"a negative seed", "--headless --seed -1 --script " + script + assets,
+       "goingup: --seed takes a whole number"},
+      {"an assets folder that is not there",
+       "--headless --script " + script + " --assets " + folder + "/none",
+       "goingup: --assets " + folder + "/none: no such folder"},
+      {"an assets folder that is not there, when checking", "--check --assets " + folder + "/none",
+       "goingup: --assets " + folder + "/none: no such folder"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = runGame(c.args);
+    EXPECT_EQ(r.status, 2) << c.why;
+    EXPECT_EQ(r.err.substr(0, c.expected.size()), c.expected) << c.why << "\n  got: " << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.why << ": one line";
+  }
+  std::remove(script.c_str());
+}
+
+// The store's log line names a damaged file by its folder, whose name need not be UTF-8.
+TEST(ScriptRun, ADumpNeverFailsOnBytesThatAreNotText) {
+  TempDir temp;
+  std::string script = writeScript(temp, "dump\n");
+  std::string store = temp.path() + "/caf\xe9";
+  ASSERT_EQ(::mkdir(store.c_str(), 0755), 0);
+  std::ofstream(store + "/progress.json") << "\xff";
+  RunResult r = runGame("--headless --assets " + kFixtures + "/assets --store '" + store +
+                        "' --script " + script);
+  ASSERT_EQ(r.status, 0) << r.err;
+  Json dump = Json::parse(r.out);
+  ASSERT_EQ(dump["log"].size(), 1u) << r.out;
+  std::string line = dump["log"][0];
+  EXPECT_NE(line.find("caf\xef\xbf\xbd/progress.json"), std::string::npos)
+      << "the byte is shown as U+FFFD: " << line;
+  EXPECT_NE(line.find("set aside"), std::string::npos) << line;
+  for (const char* f : {"/progress.json.corrupt-1"}) std::remove((store + f).c_str());
+  ::rmdir(store.c_str());
+  std::remove(script.c_str());
 }
 
 TEST(ScriptRun, UnknownOptionsPrintTheUsage) {

@@ -18,6 +18,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/assets/json_file.h"
+
 namespace gu {
 namespace {
 
@@ -170,6 +172,7 @@ TEST_P(CorruptMainFile, IsSetAsideAndTheBackupIsUsed) {
     EXPECT_EQ(readBytes(folder.bak()), backup);
     ASSERT_EQ(log.lines().size(), 1u) << "log:" << lines(log);
     const std::string& line = log.lines()[0];
+    EXPECT_TRUE(isValidUtf8(line)) << "the damaged bytes are not quoted: " << line;
     for (const std::string& part :
          {folder.main(), c.reason, std::string("set aside as progress.json.corrupt-1"),
           std::string("values from progress.json.bak")})
@@ -203,7 +206,12 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"BelowInt32", "{\"Money\": -2147483649}", "/Money: -2147483649 is outside"},
         CorruptCase{"Beyond64Bits", "{\"Money\": 123456789012345678901234567890}", "/Money"},
         CorruptCase{"DuplicateKey", "{\"Money\": 1, \"Money\": 2}", "/Money: appears twice"},
-        CorruptCase{"KeyNeedingEscape", "{\"a/b~c\": \"x\"}", "/a~1b~0c"}),
+        CorruptCase{"KeyNeedingEscape", "{\"a/b~c\": \"x\"}", "/a~1b~0c"},
+        CorruptCase{"OneByteThatIsNotText", "\xff", "line 1, column 1: not JSON"},
+        CorruptCase{"KeyThatIsNotUtf8", "{\"Mon\xe9y\": 1}", "not JSON: syntax error"},
+        CorruptCase{"NumberTooBigForADouble", "{\"Money\": 1e999}",
+                    "not JSON: a number too large for a double"},
+        CorruptCase{"Beyond64BitsUnsigned", "{\"Money\": 18446744073709551615}", "/Money"}),
     [](const ::testing::TestParamInfo<CorruptCase>& info) { return info.param.name; });
 
 struct LoadCase {

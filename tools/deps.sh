@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that the Debian packages the build needs are installed and installs the missing ones
-# with apt-get when run as root. Usage: tools/deps.sh [build|test|web]
+# with apt-get when run as root. Usage: tools/deps.sh [build|test|web|fuzz]
 # The tests include the browser tests, so `test` brings the web build's packages and Chromium.
 set -euo pipefail
 
@@ -12,12 +12,15 @@ test_pkgs=(googletest libgtest-dev libbenchmark-dev xvfb xauth)
 # python3-brotli lets fonttools write the page's font as WOFF2.
 web_pkgs=(emscripten node-acorn python3-brotli)
 browser_test_pkgs=(chromium)
+# `make fuzz`: Debian's clang and its libFuzzer and sanitizer runtimes.
+fuzz_pkgs=(clang libclang-rt-14-dev)
 
 case "$group" in
   build) wanted=("${build_pkgs[@]}") ;;
   test) wanted=("${build_pkgs[@]}" "${test_pkgs[@]}" "${web_pkgs[@]}" "${browser_test_pkgs[@]}") ;;
   web) wanted=("${build_pkgs[@]}" "${web_pkgs[@]}") ;;
-  *) echo "usage: tools/deps.sh [build|test|web]" >&2; exit 2 ;;
+  fuzz) wanted=("${build_pkgs[@]}" "${test_pkgs[@]}" "${fuzz_pkgs[@]}") ;;
+  *) echo "usage: tools/deps.sh [build|test|web|fuzz]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,13 +1,14 @@
 // goingup: the game. With --headless it runs a script without a window and prints dumps.
+#include <sys/stat.h>
+
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/options.h"
 #include "app/temp_dir.h"
 #include "game.h"
 #include "platform/assets/load_error.h"
+#include "platform/assets/regular_file.h"
 #include "session/script.h"
 #include "session/session.h"
 
@@ -17,24 +18,26 @@
 
 namespace {
 
+// A script is a page of commands; anything this large is not one.
+constexpr size_t kMaxScriptBytes = 16u << 20;
+
 int runHeadless(const gu::AppOptions& o) {
   if (o.script.empty()) {
     std::fprintf(stderr, "goingup: --headless needs --script FILE\n%s", gu::kUsage);
     return 2;
   }
-  std::ifstream in(o.script, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "%s: cannot read the script\n", o.script.c_str());
+  std::string text, why;
+  if (!gu::readRegularFile(o.script, kMaxScriptBytes, text, why)) {
+    std::fprintf(stderr, "goingup: --script %s: cannot read the script (%s)\n", o.script.c_str(),
+                 why.c_str());
     return 2;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   gu::TempDir temp;
   std::string storeDir = o.store.empty() ? temp.create("goingup-store") : o.store;
   gu::Session session({o.assets, storeDir});
   if (o.seed) session.engine().random().reseed(*o.seed);
   try {
-    gu::runScript(session, text.str(), std::cout);
+    gu::runScript(session, text, std::cout);
   } catch (const gu::SessionError& e) {
     std::fprintf(stderr, "%s:%s\n", o.script.c_str(), e.what());
     return 2;
@@ -62,7 +65,9 @@ int main(int argc, char** argv) {
   std::string error;
   auto options = gu::parseOptions(argc, argv, error);
   if (!options) {
-    std::fprintf(stderr, "goingup: %s\n%s", error.c_str(), gu::kUsage);
+    // A bad value is said in one line; an option we do not know may be a typo of one we do.
+    bool unknown = error.rfind("unknown option", 0) == 0;
+    std::fprintf(stderr, "goingup: %s\n%s", error.c_str(), unknown ? gu::kUsage : "");
     return 2;
   }
   if (options->version) {
@@ -76,6 +81,12 @@ int main(int argc, char** argv) {
   if (options->help) {
     std::fputs(gu::kUsage, stdout);
     return 0;
+  }
+  // Otherwise every scene would be reported missing, which points the wrong way.
+  struct stat assets {};
+  if (::stat(options->assets.c_str(), &assets) != 0 || !S_ISDIR(assets.st_mode)) {
+    std::fprintf(stderr, "goingup: --assets %s: no such folder\n", options->assets.c_str());
+    return 2;
   }
   try {
     if (options->check) return checkAll(*options);

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/services/random.h"
+
 namespace gu {
 
 const char* const kUsage =
@@ -55,11 +57,11 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
       if (!value(o.screenshot)) return std::nullopt;
     } else if (a == "--seed") {
       if (!value(v)) return std::nullopt;
-      if (!whole(v, n) || n < 0) {
-        error = "--seed takes a whole number";
+      o.seed = parseSeed(v);
+      if (!o.seed) {
+        error = "--seed takes a whole number from 0 to 18446744073709551615, got \"" + v + "\"";
         return std::nullopt;
       }
-      o.seed = (unsigned long long)n;
     } else if (a == "--frames") {
       if (!value(v)) return std::nullopt;
       if (!whole(v, n) || n < 1 || n > 1000000) {

@@ -26,8 +26,7 @@ void Start_Btn::Start_Touch() {
   if (Inisial::stage > 20) {
     Inisial::stage = 20;
     Inisial::end_stage = 20;
-    engine().store().set(saved::kStage, 20);
-    engine().store().set(saved::kEndStage, 20);
+    engine().store().setMany({{saved::kStage, 20}, {saved::kEndStage, 20}});
   }
   std::string scene = stageSceneName(Inisial::stage);
   if (scene.empty()) {

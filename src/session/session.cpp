@@ -177,4 +177,8 @@ Json Session::dump() const {
   return out;
 }
 
+std::string Session::dumpText() const {
+  return dump().dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 }  // namespace gu

@@ -71,6 +71,9 @@ class Session {
 
   // scene, record, statics, store, log, sounds, urls, objects, ads.
   Json dump() const;
+  // The dump as one line of JSON. Bytes that are not UTF-8 (a log line naming a damaged file's
+  // folder) come out as U+FFFD, so a dump never fails.
+  std::string dumpText() const;
 
   // Called after every frame the session runs (a window backend presents it there).
   void setFrameHook(std::function<void()> hook) { frameHook_ = std::move(hook); }

@@ -93,7 +93,7 @@ void BbaRun::reaction() {
   int slot = runningSlot();
   if (!slot) return;
   second += engine().frameTime();
-  if (second < kReactionDelay) return;
+  if (second < style_.reactionDelay) return;
   endReaction(slot, slotItem(slot));
   slotInterval(slot) = 0;
   second = 0;

@@ -33,6 +33,7 @@ class BbaRun : public Component {
  public:
   struct Style {
     bool poseTable = false;  // fixed poses per window instead of a small step every frame
+    float reactionDelay = kReactionDelay;  // seconds from an item's use to the end of her reaction
   };
 
   GameObject* bba = nullptr;

@@ -118,10 +118,9 @@ void Door_Controll::clearOnce() {
   Inisial::all_money = std::min(creditCoins(Inisial::all_money, sum_coin), kCoinCap);
   func_CoinDisp();
   clear_sound.play();
-  Store& store = engine().store();
-  store.set(saved::kStage, Inisial::stage);
-  store.set(saved::kEndStage, Inisial::end_stage);
-  store.set(saved::kMoney, Inisial::all_money);
+  engine().store().setMany({{saved::kStage, Inisial::stage},
+                            {saved::kEndStage, Inisial::end_stage},
+                            {saved::kMoney, Inisial::all_money}});
   for (GameObject* o : {get_coin, coin1000, coin100, coin10, coin1, menu_btn, next_btn}) show(o);
   if (engine().random().range(0, 3) == 1 && interstitial && interstitial->isLoaded())
     interstitial->show();

@@ -12,12 +12,37 @@ int Scroll_Side::camera_pan = 0;
 static const bool kCameraPanListed =
     Statics::add("Scroll_Side", "camera_pan", &Scroll_Side::camera_pan);
 
+namespace camera_track {
+
+namespace {
+const void* panOwner = nullptr;
+}  // namespace
+
+bool beginPan(const void* owner, int direction) {
+  if (panOwner && panOwner != owner) return false;
+  panOwner = owner;
+  Scroll_Side::camera_pan = direction;
+  return true;
+}
+
+void endPan(const void* owner) {
+  if (panOwner != owner) return;
+  panOwner = nullptr;
+  Scroll_Side::camera_pan = 0;
+}
+
+void freeTrack() {
+  panOwner = nullptr;
+  Scroll_Side::camera_pan = 0;
+}
+
+}  // namespace camera_track
+
 GameObject* Scroll_Side::camera() {
   return mainCamera ? mainCamera : engine().mainCamera();
 }
 
 void Scroll_Side::setUp() {
-  camera_pan = 0;
   obj_button = find("Turn_Button");
   img_turn = obj_button ? obj_button->sprite() : nullptr;
 }
@@ -25,13 +50,10 @@ void Scroll_Side::setUp() {
 void Scroll_Side::OnRD() {
   if (Inisial::popup_lock == 1 || Inisial::game_over == 1 || Inisial::game_goal == 1) return;
   GameObject* cam = camera();
-  if (!cam || camera_pan != 0) return;
+  if (!cam) return;
   float x = cam->position().x;
-  if (x <= kLeftEnd)
-    direction = 1;
-  else if (x >= kRightEnd)
-    direction = 2;
-  camera_pan = direction;
+  int wanted = x <= kLeftEnd ? 1 : x >= kRightEnd ? 2 : 0;
+  if (wanted != 0 && beginPan(this, wanted)) direction = wanted;
 }
 
 void Scroll_Side::frame() {
@@ -43,7 +65,7 @@ void Scroll_Side::frame() {
       cam->setPosition({p.x - kStep, p.y, p.z});
     } else {
       direction = 0;
-      camera_pan = 0;
+      endPan(this);
       if (img_turn) img_turn->setSprite(sp_right);
     }
   } else if (direction == 1) {
@@ -51,7 +73,7 @@ void Scroll_Side::frame() {
       cam->setPosition({p.x + kStep, p.y, p.z});
     } else {
       direction = 0;
-      camera_pan = 0;
+      endPan(this);
       if (img_turn) img_turn->setSprite(sp_left);
     }
   }

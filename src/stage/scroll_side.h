@@ -10,12 +10,19 @@ namespace camera_track {
 inline constexpr float kLeftEnd = -0.11f;
 inline constexpr float kRightEnd = 7.5f;
 inline constexpr float kStep = 0.15f;
+
+// One pan at a time on the track, whichever script moves the camera: a pan that has started runs
+// to its end, and another mover waits. beginPan is true while `owner` holds the track (asking
+// again is fine); endPan gives it up. A stage scene starts with the track free.
+bool beginPan(const void* owner, int direction);
+void endPan(const void* owner);
+void freeTrack();
 }  // namespace camera_track
 
 class Scroll_Side : public Component {
  public:
   // Class-wide: the pan under way on the camera track (0 none, 1 right, 2 left), whichever
-  // script moves the camera. A pan that has started runs to its end; no other begins meanwhile.
+  // script moves the camera (camera_track::beginPan).
   static int camera_pan;
 
   GameObject* mainCamera = nullptr;
@@ -30,6 +37,7 @@ class Scroll_Side : public Component {
     f("sp_right", sp_right);
   }
   void handlers(Handlers& h) override { h("OnRD", &Scroll_Side::OnRD); }
+  void sceneStart() override { camera_track::freeTrack(); }
   void lookups(Lookups& l) override { l.object("Turn_Button"); }
   void setUp() override;
   void frame() override;

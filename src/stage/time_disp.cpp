@@ -28,8 +28,8 @@ void TimeDisp::frame() {
   second_disp = Inisial::second * 100;
   func_TimeDisp();
   if (Inisial::second <= 0) {
-    engine().store().set(saved::kStage, Inisial::stage);
-    engine().store().set(saved::kMoney, Inisial::all_money);
+    engine().store().setMany(
+        {{saved::kStage, Inisial::stage}, {saved::kMoney, Inisial::all_money}});
     Inisial::game_over = 1;
     engine().loadScene("gameover");
     player_settings::vibrate(engine(), 120);  // the time-out, felt

@@ -1,6 +1,7 @@
 #include "stages/stages.h"
 
 #include "stage/families.h"
+#include "stages/stage11/stage11.h"
 
 namespace gu {
 
@@ -16,10 +17,16 @@ void registerComponents(ComponentRegistry& registry);
 namespace stage07 {
 void registerComponents(ComponentRegistry& registry);
 }
+namespace stage08 {
+void registerComponents(ComponentRegistry& registry);
+}
 namespace stage09 {
 void registerComponents(ComponentRegistry& registry);
 }
 namespace stage10 {
+void registerComponents(ComponentRegistry& registry);
+}
+namespace stage11 {
 void registerComponents(ComponentRegistry& registry);
 }
 namespace stage12 {
@@ -28,7 +35,19 @@ void registerComponents(ComponentRegistry& registry);
 namespace stage13 {
 void registerComponents(ComponentRegistry& registry);
 }
+namespace stage14 {
+void registerComponents(ComponentRegistry& registry);
+}
+namespace stage15 {
+void registerComponents(ComponentRegistry& registry);
+}
 namespace stage16 {
+void registerComponents(ComponentRegistry& registry);
+}
+namespace stage17 {
+void registerComponents(ComponentRegistry& registry);
+}
+namespace stage18 {
 void registerComponents(ComponentRegistry& registry);
 }
 namespace stage19 {
@@ -52,6 +71,17 @@ const StageFamily kFamilies[] = {
     // stage19/).
     {"getItem06", {nullptr, nullptr, nullptr}, nullptr},
     {"getItem19", {nullptr, nullptr, nullptr}, nullptr},
+    // Stage 11's first old woman ends each reaction after 1.0 s; its slots and the two friends
+    // are its own (stage11/).
+    {"getItem11",
+     {nullptr, nullptr, nullptr},
+     "Bba11_Run01",
+     {},
+     {},
+     {false, stage11::kFirstReaction}},
+    // Stage 14's slot 1 keeps the plain use (only its sound comes of it there); its shop, the
+    // stone's throw and the three walkers are its own (stage14/).
+    {nullptr, {"put14_Item", nullptr, nullptr}, nullptr},
 };
 
 }  // namespace
@@ -62,11 +92,17 @@ void registerStageComponents(ComponentRegistry& r) {
   stage05::registerComponents(r);
   stage06::registerComponents(r);
   stage07::registerComponents(r);
+  stage08::registerComponents(r);
   stage09::registerComponents(r);
   stage10::registerComponents(r);
+  stage11::registerComponents(r);
   stage12::registerComponents(r);
   stage13::registerComponents(r);
+  stage14::registerComponents(r);
+  stage15::registerComponents(r);
   stage16::registerComponents(r);
+  stage17::registerComponents(r);
+  stage18::registerComponents(r);
   stage19::registerComponents(r);
   stage20::registerComponents(r);
 }

@@ -1,5 +1,6 @@
 #include "state/inisial.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <variant>
 
@@ -139,7 +140,7 @@ bool Inisial::setField(const std::string& name, const std::string& value) {
     char* end = nullptr;
     if (auto* p = std::get_if<float*>(&f.ref)) {
       float v = std::strtof(value.c_str(), &end);
-      if (value.empty() || *end) return false;
+      if (value.empty() || *end || !std::isfinite(v)) return false;
       **p = v;
       return true;
     }

@@ -180,7 +180,8 @@ describe("the web build", () => {
     const context = await session.browser.newContext(PHONE);
     try {
       const { page } = await openGame(context, session.url);
-      const cases = ["{not json", '{"Stage": "two"}', "[2, 1400]", '{"Stage": 99999999999}', '{"Stage": 2.5}'];
+      const cases = ["{not json", '{"Stage": "two"}', "[2, 1400]", '{"Stage": 99999999999}', '{"Stage": 2.5}',
+        '{"Stage": 1e999}', '{"Money": 18446744073709551615}', '{"Money": 1, "Money": 2}'];
       for (const kept of cases) {
         await page.evaluate((text) => {
           localStorage.removeItem("goingup.progress.unreadable");
@@ -193,6 +194,8 @@ describe("the web build", () => {
         assert.ok(d.log.some((line) => /unreadable/.test(line)), `kept ${kept}: a log line says why`);
         const aside = await page.evaluate(() => localStorage.getItem("goingup.progress.unreadable"));
         assert.equal(aside, kept, "the unreadable text is kept aside, not lost");
+        const left = await page.evaluate(() => localStorage.getItem("goingup.progress"));
+        assert.equal(left, null, "and moved out of the way, so the next visit does not trip on it");
       }
     } finally {
       await context.close();

@@ -43,9 +43,11 @@ export class ProgressStorage {
     }
   }
 
+  // Moves unreadable progress out of the way, so the next visit does not stumble on it again.
   setAside(text) {
     try {
       window.localStorage.setItem(ASIDE, text);
+      window.localStorage.removeItem(KEY);
     } catch (why) {
       this.refuse(why);
     }

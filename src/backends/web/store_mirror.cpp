@@ -1,8 +1,5 @@
 #include "backends/web/store_mirror.h"
 
-#include <cmath>
-#include <cstdint>
-
 #include "platform/assets/json_file.h"
 #include "platform/assets/load_error.h"
 
@@ -11,38 +8,34 @@ namespace gu::web {
 std::string StoreMirror::encode(const std::map<std::string, int>& values) {
   Json j = Json::object();
   for (auto& [key, value] : values) j[key] = value;
-  return j.dump();
+  return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::optional<std::map<std::string, int>> StoreMirror::decode(const std::string& text) {
-  Json j;
+// The same checks as the desktop's file: 32-bit integers only, each key once, valid UTF-8.
+std::optional<std::map<std::string, int>> StoreMirror::decode(const std::string& text,
+                                                              std::string* problem) {
   try {
-    j = parseJsonText(text, "localStorage");
-  } catch (const LoadError&) {
+    return parseProgress(text, "localStorage");
+  } catch (const LoadError& e) {
+    if (problem) *problem = e.what();
     return std::nullopt;
   }
-  if (!j.is_object()) return std::nullopt;
-  std::map<std::string, int> values;
-  for (auto& [key, v] : j.items()) {
-    if (!v.is_number_integer()) return std::nullopt;
-    auto n = v.get<int64_t>();
-    if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
-    values[key] = int(n);
-  }
-  return values;
 }
 
+// A bad copy is set aside as a whole, like the desktop's damaged file: mixing its sound keys
+// with defaults could start the game from half a save point.
 void StoreMirror::load(Store& store, Log& log) {
   std::optional<std::string> text = slot_.read();
   if (!text) return;
-  auto values = decode(*text);
+  std::string problem;
+  auto values = decode(*text, &problem);
   if (!values) {
     slot_.setAside(*text);
-    log.write(
-        "store: the kept progress is unreadable; it was set aside and the game starts afresh");
+    log.write("store: the kept progress is unreadable (" + problem +
+              "); it was set aside and the game starts afresh");
     return;
   }
-  for (auto& [key, value] : *values) store.set(key, value);
+  store.setMany(*values);
   written_ = *values;
 }
 

@@ -17,7 +17,8 @@ namespace gu::web {
 struct StorageSlot {
   std::function<std::optional<std::string>()> read;  // nullopt: nothing kept (or refused)
   std::function<bool(const std::string&)> write;     // false: refused
-  std::function<void(const std::string&)> setAside;  // keeps unreadable text under another key
+  // Keeps unreadable text under another key and clears the slot, so it is reported once.
+  std::function<void(const std::string&)> setAside;
 };
 
 class StoreMirror {
@@ -30,9 +31,11 @@ class StoreMirror {
   // write is tried again with the next change, not every frame.
   void persist(const Store& store, Log& log);
 
-  // The stored text for `values`, and back; nullopt for text that is not an object of integers.
+  // The stored text for `values`, and back; nullopt (and what is wrong, in `problem`) for text
+  // the desktop store would refuse as a file.
   static std::string encode(const std::map<std::string, int>& values);
-  static std::optional<std::map<std::string, int>> decode(const std::string& text);
+  static std::optional<std::map<std::string, int>> decode(const std::string& text,
+                                                          std::string* problem = nullptr);
 
  private:
   StorageSlot slot_;

@@ -63,7 +63,7 @@ const std::vector<float>& WebApp::drawing() {
 }
 
 std::string WebApp::dump() const {
-  return session_ ? session_->dump().dump() : "{}";
+  return session_ ? session_->dumpText() : "{}";
 }
 
 std::optional<CanvasRect> WebApp::locate(const std::string& key, bool byTag) const {

@@ -1,9 +1,7 @@
 #include "platform/assets/json_file.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "platform/assets/load_error.h"
+#include "platform/assets/regular_file.h"
 
 namespace gu {
 
@@ -20,6 +18,30 @@ std::string lineAndColumn(const std::string& text, size_t byteOffset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+bool isValidUtf8(const std::string& text) {
+  size_t i = 0, n = text.size();
+  while (i < n) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    size_t length = c < 0x80           ? 1
+                    : (c >> 5) == 0x6  ? 2
+                    : (c >> 4) == 0xE  ? 3
+                    : (c >> 3) == 0x1E ? 4
+                                       : 0;
+    if (length == 0 || i + length > n) return false;
+    unsigned code = length == 1 ? c : c & (0x7F >> length);
+    for (size_t k = 1; k < length; ++k) {
+      unsigned char next = static_cast<unsigned char>(text[i + k]);
+      if ((next >> 6) != 0x2) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    static constexpr unsigned kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+      return false;
+    i += length;
+  }
+  return true;
+}
+
 namespace {
 
 // nlohmann's messages start with "[json.exception.parse_error.101] parse error at line ...";
@@ -29,13 +51,53 @@ std::string shortParseMessage(const std::string& what) {
   return pos == std::string::npos ? what : what.substr(pos + 2);
 }
 
+}  // namespace
+
+std::string parseFaultWithoutText(const std::string& what) {
+  std::string rest = what;
+  if (auto id = rest.find("] "); id != std::string::npos) rest = rest.substr(id + 2);
+  if (rest.rfind("number overflow", 0) == 0) return "a number too large for a double";
+  if (auto place = rest.find(": "); place != std::string::npos) rest = rest.substr(place + 2);
+  return rest.substr(0, rest.find("; last read"));
+}
+
+namespace {
+
 struct DepthExceeded {
   size_t offset;
 };
 
+// Where the parser gives up on text that the DOM parser refused with an error that carries no
+// position (a number too big for a double).
+struct FaultFinder {
+  size_t at = 0;
+  bool null() { return true; }
+  bool boolean(bool) { return true; }
+  bool number_integer(Json::number_integer_t) { return true; }
+  bool number_unsigned(Json::number_unsigned_t) { return true; }
+  bool number_float(Json::number_float_t, const Json::string_t&) { return true; }
+  bool string(Json::string_t&) { return true; }
+  bool binary(Json::binary_t&) { return true; }
+  bool start_object(std::size_t) { return true; }
+  bool key(Json::string_t&) { return true; }
+  bool end_object() { return true; }
+  bool start_array(std::size_t) { return true; }
+  bool end_array() { return true; }
+  bool parse_error(std::size_t position, const std::string&, const Json::exception&) {
+    at = position;
+    return false;
+  }
+};
+
+size_t faultOffset(const std::string& text) {
+  FaultFinder finder;
+  Json::sax_parse(text, &finder);
+  return finder.at;
+}
+
 }  // namespace
 
-Json parseJsonText(const std::string& text, const std::string& file) {
+Json parseJsonText(const std::string& text, const std::string& file, FaultText faultText) {
   size_t depthOffset = 0;
   int depth = 0;
   // The callback sees every start and end of a container, so the depth is tracked before the
@@ -78,21 +140,39 @@ Json parseJsonText(const std::string& text, const std::string& file) {
     throw LoadError(file, lineAndColumn(text, at),
                     "nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   } catch (const Json::parse_error& e) {
-    throw LoadError(file, lineAndColumn(text, e.byte),
-                    "invalid JSON: " + shortParseMessage(e.what()));
+    // The parser's message ends by quoting the text it last read.
+    std::string what = faultText == FaultText::Quoted ? ": " + shortParseMessage(e.what()) : "";
+    throw LoadError(file, lineAndColumn(text, e.byte), "invalid JSON" + what);
+  } catch (const Json::out_of_range&) {
+    throw LoadError(file, lineAndColumn(text, faultOffset(text)),
+                    "a number too large for a double");
   }
 }
 
 std::string readTextFile(const std::string& diskPath, const std::string& shownName) {
-  std::ifstream in(diskPath, std::ios::binary);
-  if (!in) throw LoadError(shownName, "", "cannot read file");
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
+  std::string text, why;
+  if (!readRegularFile(diskPath, kMaxContentFileBytes, text, why))
+    throw LoadError(shownName, "", "cannot read file (" + why + ")");
+  return text;
 }
 
-Json readJsonFile(const std::string& diskPath, const std::string& shownName) {
-  return parseJsonText(readTextFile(diskPath, shownName), shownName);
+Json readJsonFile(const std::string& diskPath, const std::string& shownName, FaultText faultText) {
+  return parseJsonText(readTextFile(diskPath, shownName), shownName, faultText);
+}
+
+std::optional<long long> wholeNumberIn(const Json& v, long long lo, long long hi) {
+  long long n = 0;
+  if (v.is_number_unsigned()) {
+    auto u = v.get<unsigned long long>();
+    if (hi < 0 || u > static_cast<unsigned long long>(hi)) return std::nullopt;
+    n = static_cast<long long>(u);
+  } else if (v.is_number_integer()) {
+    n = v.get<long long>();
+  } else {
+    return std::nullopt;
+  }
+  if (n < lo || n > hi) return std::nullopt;
+  return n;
 }
 
 std::string describeJson(const Json& value) {

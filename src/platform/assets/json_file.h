@@ -2,6 +2,7 @@
 // Reading JSON content files with located errors and a nesting limit, so a hostile or broken
 // file is refused quickly instead of exhausting the stack.
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 namespace gu {
@@ -10,17 +11,40 @@ using Json = nlohmann::json;
 
 inline constexpr int kMaxJsonDepth = 64;
 
-// Parses text; `file` names it in errors ("line L, column C: invalid JSON: ...").
-Json parseJsonText(const std::string& text, const std::string& file);
+// Whether a syntax error may quote the text where it stopped: not in a file that holds secrets,
+// where that text can be an API key.
+enum class FaultText { Quoted, Hidden };
+
+// Parses text; `file` names it in errors ("line L, column C: invalid JSON: ..."). Every fault,
+// a number too big for a double included, is a LoadError.
+Json parseJsonText(const std::string& text, const std::string& file,
+                   FaultText faultText = FaultText::Quoted);
 
 // Reads and parses a file from disk. `shownName` is what errors call the file.
-Json readJsonFile(const std::string& diskPath, const std::string& shownName);
+Json readJsonFile(const std::string& diskPath, const std::string& shownName,
+                  FaultText faultText = FaultText::Quoted);
 
-// Reads a whole file; throws LoadError(shownName, "", "cannot read file") on failure.
+// Content files are small; past this a file is refused rather than read into memory.
+inline constexpr size_t kMaxContentFileBytes = 64u << 20;
+
+// Reads a whole regular file; throws LoadError(shownName, "", "cannot read file (why)") for
+// anything else (a folder, a FIFO, a file too large).
 std::string readTextFile(const std::string& diskPath, const std::string& shownName);
+
+// What a parse error's message (`Json::exception::what()`) says was wrong, without the text the
+// parser last read: "syntax error while parsing value - invalid literal".
+std::string parseFaultWithoutText(const std::string& what);
+
+// The value as a whole number within [lo, hi]; nullopt for a fraction, a number out of range
+// (18446744073709551615 included, which a plain get<long long> reads as -1) or not a number.
+std::optional<long long> wholeNumberIn(const Json& v, long long lo, long long hi);
 
 // Describes a JSON value's type for messages: an integer, a number, a string "x", ...
 std::string describeJson(const Json& value);
+
+// Whether text is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF):
+// what JSON text must be, and so every key and string the game dumps.
+bool isValidUtf8(const std::string& text);
 
 // "line L, column C" of a byte offset in text, for messages.
 std::string lineAndColumn(const std::string& text, size_t byteOffset);

@@ -1,6 +1,7 @@
 #include "platform/assets/scene_loader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -60,9 +61,22 @@ struct PendingAnimator {
   Where where;
 };
 
+// No position, size or speed in a scene comes near this; past it a float loses its meaning.
+constexpr double kMaxSceneNumber = 1e9;
+constexpr int kMaxSortingOrder = 32767;
+
 float number(const Json& v, const Where& w) {
   if (!v.is_number()) w.fail("expected a number, got " + describeJson(v));
+  if (std::abs(v.get<double>()) > kMaxSceneNumber)
+    w.fail("expected a number from -1e9 to 1e9, got " + describeJson(v));
   return v.get<float>();
+}
+
+int sortingOrder(const Json& v, const Where& w) {
+  float order = number(v, w);
+  if (std::abs(order) > kMaxSortingOrder)
+    w.fail("expected a sorting order from -32767 to 32767, got " + describeJson(v));
+  return int(order);
 }
 
 bool boolean(const Json& v, const Where& w) {
@@ -282,7 +296,7 @@ void Builder::sprite(GameObject& o, const Json& j, const Where& w) {
     } else if (key == "alpha") {
       sp.tint.a = number(v, kw);
     } else if (key == "order") {
-      sp.order = int(number(v, kw));
+      sp.order = sortingOrder(v, kw);
     } else if (key == "flip_x") {
       sp.flipX = boolean(v, kw);
     } else if (key == "raycast") {
@@ -372,7 +386,7 @@ void Builder::text(GameObject& o, const Json& j, const Where& w) {
       else
         kw.fail("expected \"left\", \"center\" or \"right\", got " + describeJson(v));
     } else if (key == "order") {
-      t.order = int(number(v, kw));
+      t.order = sortingOrder(v, kw);
     } else {
       kw.fail("unknown text key \"" + key + "\"");
     }
@@ -410,6 +424,8 @@ void Builder::collider(GameObject& o, const Json& j, const Where& w) {
       c.offset = vector2(v, kw);
     } else if (key == "trigger") {
       c.trigger = boolean(v, kw);
+    } else if (key == "follows_clip") {
+      c.followsClip = boolean(v, kw);
     } else {
       kw.fail("unknown collider key \"" + key + "\"");
     }
@@ -530,9 +546,9 @@ class FieldBinder : public Fields {
     if (const PendingValue* v = take(name)) {
       if (!v->value.is_number_integer())
         v->where.fail("expected an integer, got " + describeJson(v->value));
-      long long n = v->value.get<long long>();
-      if (n < INT32_MIN || n > INT32_MAX) v->where.fail("the integer is out of range");
-      value = int(n);
+      auto n = wholeNumberIn(v->value, INT32_MIN, INT32_MAX);
+      if (!n) v->where.fail("the integer is out of range");
+      value = int(*n);
     }
   }
   void operator()(const char* name, float& value) override {

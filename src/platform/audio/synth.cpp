@@ -115,10 +115,11 @@ class Fields {
   int integer(const std::string& key, int fallback, int lo, int hi) const {
     if (!has(key)) return fallback;
     const Json& v = raw(key);
-    if (!v.is_number_integer() || v.get<long long>() < lo || v.get<long long>() > hi)
+    auto n = wholeNumberIn(v, lo, hi);
+    if (!n)
       fail(key, "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
                     ", got " + describeJson(v));
-    return v.get<int>();
+    return int(*n);
   }
 
   std::string string(const std::string& key) const {

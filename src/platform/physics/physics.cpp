@@ -21,6 +21,11 @@ struct WorldShape {
 WorldShape worldShape(const Collider& c) {
   Vec3 p = c.object->position();
   Vec2 s = c.object->worldScale();
+  if (c.followsClip) {
+    const AnimPose& pose = c.object->pose();
+    p = {p.x + pose.offset.x, p.y + pose.offset.y, p.z};
+    s = {s.x * pose.scale.x, s.y * pose.scale.y};
+  }
   float sx = std::fabs(s.x), sy = std::fabs(s.y);
   WorldShape out;
   out.kind = c.shape;

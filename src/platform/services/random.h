@@ -1,9 +1,24 @@
 #pragma once
 // The game's one random generator: seedable and the same on every platform (our own PCG32 and
 // range mapping, not the standard library's distributions, which differ between libraries).
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace gu {
+
+// A seed as a script or the command line writes it: a whole number from 0 to 2^64 - 1 in
+// decimal digits; anything else (a sign, a fraction, an exponent, a number out of range) is none.
+inline std::optional<uint64_t> parseSeed(const std::string& text) {
+  if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos)
+    return std::nullopt;
+  errno = 0;
+  unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+  if (errno == ERANGE) return std::nullopt;
+  return uint64_t(value);
+}
 
 class Random {
  public:

@@ -51,7 +51,13 @@ Settings Settings::parse(const Json& j, const std::string& file,
 
 Settings Settings::load(const AssetRoot& assets, const std::string& rel,
                         const std::vector<SettingSpec>& specs) {
-  return parse(assets.readJson(rel), assets.shownName(rel), specs);
+  // A syntax error in or just after a secret's string would otherwise be quoted in the message.
+  bool holdsSecrets = false;
+  for (auto& s : specs) holdsSecrets = holdsSecrets || s.secret;
+  std::string shown = assets.shownName(rel);
+  Json j = readJsonFile(assets.diskPath(rel), shown,
+                        holdsSecrets ? FaultText::Hidden : FaultText::Quoted);
+  return parse(j, shown, specs);
 }
 
 std::string Settings::string(const std::string& key) const {

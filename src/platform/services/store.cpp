@@ -13,11 +13,11 @@
 
 #include "platform/assets/json_file.h"
 #include "platform/assets/load_error.h"
+#include "platform/assets/regular_file.h"
 
 namespace gu {
 
 namespace {
-
 
 // Past this many set-aside copies of one file the folder is clearly not ours to fill.
 constexpr int kMaxSetAsideCopies = 9999;
@@ -27,7 +27,9 @@ std::string fileName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string pointerTo(const std::string& key) { return pointerJoin("", key); }
+std::string pointerTo(const std::string& key) {
+  return pointerJoin("", key);
+}
 
 // Reads the progress file's one shape, an object whose values are all 32-bit integers, straight
 // from the parser's events: nothing else is built, and the first fault stops the parse.
@@ -64,11 +66,9 @@ class ProgressReader {
   bool start_array(std::size_t) { return notInteger("an array"); }
   bool end_array() { return true; }
   bool parse_error(std::size_t position, const std::string&, const Json::exception& e) {
-    // nlohmann's message ends with what was wrong after the last ": ".
-    std::string what = e.what();
-    auto colon = what.rfind(": ");
     syntaxErrorAt_ = position;
-    return fault("", "not JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2)));
+    // Damaged bytes are not quoted: they may not even be text.
+    return fault("", "not JSON: " + parseFaultWithoutText(e.what()));
   }
 
   bool failed() const { return !message_.empty(); }
@@ -108,6 +108,8 @@ class ProgressReader {
   size_t syntaxErrorAt_ = std::string::npos;
 };
 
+}  // namespace
+
 std::map<std::string, int> parseProgress(const std::string& text, const std::string& file) {
   if (text.find_first_not_of(" \t\r\n") == std::string::npos)
     throw LoadError(file, "", "empty file");
@@ -127,23 +129,15 @@ std::string encodeProgress(const std::map<std::string, int>& values) {
   return object.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
+namespace {
+
 class PosixStoreFileOps final : public StoreFileOps {
  public:
   bool readFile(const std::string& path, std::string& out) override {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return failed();
-    std::string data;
-    char buffer[4096];
-    for (;;) {
-      ssize_t got = ::read(fd, buffer, sizeof buffer);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) return failedClosing(fd);
-      if (got == 0) break;
-      data.append(buffer, static_cast<size_t>(got));
-    }
-    if (!closeChecked(fd)) return false;
-    out = std::move(data);
-    return true;
+    std::string why;
+    if (readRegularFile(path, kMaxProgressFileBytes, out, why)) return true;
+    lastError_ = why;
+    return false;
   }
 
   bool writeNew(const std::string& path, const std::string& data) override {
@@ -254,10 +248,18 @@ int FileStore::get(const std::string& key) const {
 }
 
 void FileStore::set(const std::string& key, int value) {
-  auto it = values_.find(key);
-  if (it != values_.end() && it->second == value && !unsaved_ && pendingAside_.empty()) return;
-  values_[key] = value;
-  save();
+  setMany({{key, value}});
+}
+
+void FileStore::setMany(const std::map<std::string, int>& values) {
+  bool changed = false;
+  for (const auto& [key, value] : values) {
+    auto it = values_.find(key);
+    if (it != values_.end() && it->second == value) continue;
+    values_[key] = value;
+    changed = true;
+  }
+  if (changed || unsaved_ || !pendingAside_.empty()) save();
 }
 
 // Collects what happened into one log line; a clean start says nothing.

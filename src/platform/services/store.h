@@ -15,8 +15,21 @@ class Store {
   virtual ~Store() = default;
   virtual int get(const std::string& key) const = 0;
   virtual void set(const std::string& key, int value) = 0;
+  // A save point: several keys written together. A FileStore replaces its file once for all of
+  // them, so a stop at any moment leaves every one old or every one new, never a mix.
+  virtual void setMany(const std::map<std::string, int>& values) = 0;
   virtual std::map<std::string, int> all() const = 0;
 };
+
+// Save files are a few hundred bytes; past this size a file is damaged, not read.
+inline constexpr size_t kMaxProgressFileBytes = 1u << 20;
+
+// The progress file's text: one JSON object of 32-bit integers, each key once, valid UTF-8.
+// Throws LoadError(file, place, what is wrong) for anything else; the message never quotes the
+// file's bytes. The browser's copy is read the same way.
+std::map<std::string, int> parseProgress(const std::string& text, const std::string& file);
+// The file's text for `values`: sorted, indented, one key a line.
+std::string encodeProgress(const std::map<std::string, int>& values);
 
 class MemoryStore final : public Store {
  public:
@@ -25,6 +38,9 @@ class MemoryStore final : public Store {
     return it == values_.end() ? 0 : it->second;
   }
   void set(const std::string& key, int value) override { values_[key] = value; }
+  void setMany(const std::map<std::string, int>& values) override {
+    for (const auto& [key, value] : values) values_[key] = value;
+  }
   std::map<std::string, int> all() const override { return values_; }
 
  private:
@@ -35,6 +51,7 @@ class MemoryStore final : public Store {
 class StoreFileOps {
  public:
   virtual ~StoreFileOps() = default;
+  // Reads a regular file of at most kMaxProgressFileBytes; anything else fails.
   virtual bool readFile(const std::string& path, std::string& out) = 0;
   // Creates or truncates the file, writes all of `data` and closes it.
   virtual bool writeNew(const std::string& path, const std::string& data) = 0;
@@ -53,8 +70,8 @@ class StoreFileOps {
 
 std::unique_ptr<StoreFileOps> makePosixStoreFileOps();
 
-// One file "progress.json" in `dir`, replaced atomically on every set (temporary file in the
-// same folder, flush, fsync, rename, fsync the folder); the previous version is kept as
+// One file "progress.json" in `dir`, replaced atomically on every set or setMany (temporary file in
+// the same folder, flush, fsync, rename, fsync the folder); the previous version is kept as
 // "progress.json.bak", a copy put in place the same way. An unreadable or corrupt file is moved
 // aside to "<its name>.corrupt-N" (renamed, never deleted), the backup is tried, and failing both
 // the store starts empty, with one log line.
@@ -65,6 +82,7 @@ class FileStore final : public Store {
 
   int get(const std::string& key) const override;
   void set(const std::string& key, int value) override;
+  void setMany(const std::map<std::string, int>& values) override;
   std::map<std::string, int> all() const override { return values_; }
 
   const std::string& path() const { return path_; }

@@ -132,11 +132,15 @@ void Bba09_Run::roll() {
 void Bba09_Run::panBack() {
   GameObject* cam = camera();
   if (!cam) return;
+  // A pan already under way (the turn button's) runs to its end first.
+  if (!camera_track::beginPan(this, 2)) return;
   Vec3 p = cam->position();
-  if (p.x >= camera_track::kLeftEnd)
+  if (p.x >= camera_track::kLeftEnd) {
     cam->setPosition({p.x - camera_track::kStep, p.y, p.z});
-  else if (img_turn)
-    img_turn->setSprite(sp_right);
+    return;
+  }
+  camera_track::endPan(this);
+  if (img_turn) img_turn->setSprite(sp_right);
 }
 
 }  // namespace gu

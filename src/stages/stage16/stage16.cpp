@@ -269,10 +269,8 @@ void Right_Btn::frame() {
   Vec3 cam = camera->position();
   if (mouseon_flg == 1 && xOf(bba01) <= kRightBound) {
     steer(bba01, bba02, bba03, kSteerStep);
-    if (xOf(bba01) >= kCameraFollowX && camera_flg != 1 && Scroll_Side::camera_pan == 0) {
+    if (xOf(bba01) >= kCameraFollowX && camera_flg != 1 && camera_track::beginPan(this, 1))
       camera_flg = 1;
-      Scroll_Side::camera_pan = 1;
-    }
   }
   if (camera_flg != 1) return;
   if (cam.x <= camera_track::kRightEnd) {
@@ -280,7 +278,7 @@ void Right_Btn::frame() {
   } else {
     if (img_turn) img_turn->setSprite(sp_left);
     camera_flg = 0;
-    Scroll_Side::camera_pan = 0;
+    camera_track::endPan(this);
   }
 }
 

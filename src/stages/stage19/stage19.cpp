@@ -200,9 +200,11 @@ void Et_Run::walk() {
 
 void Et_Run::pullCamera() {
   if (camera_second < kPullDelay && camera_flg != 1) return;
-  camera_flg = 1;
   GameObject* cam = camera();
-  if (!cam) return;
+  // It waits for a pan under way to end, then holds the track: the turn button cannot take the
+  // camera back while the alien keeps it at the doors.
+  if (!cam || !camera_track::beginPan(this, 2)) return;
+  camera_flg = 1;
   Vec3 p = cam->position();
   if (p.x >= camera_track::kLeftEnd)
     cam->setPosition({p.x - camera_track::kStep, p.y, p.z});
