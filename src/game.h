@@ -28,9 +28,13 @@ struct Options {
   bool strictContent = true;  // see EngineServices::strictContent
 };
 
-// An engine with the game's registry, settings (assets/settings/game.json) and string table
-// (assets/texts/en.json). Throws LoadError for a broken settings file or string table.
+// An engine with the game's registry, settings (assets/settings/game.json) and string tables
+// (assets/texts/en and ja), in English. Throws LoadError for a broken settings file or table.
 std::unique_ptr<Engine> makeEngine(const Options& options);
+
+// Picks the language a start shows: the player's choice in the store, else the system's
+// language tag ("ja_JP.UTF-8", "ja-JP"; empty for none: English).
+void pickStartLanguage(Engine& engine, const std::string& systemTag);
 
 // The scene the program starts on: "title" once it exists, else the sandbox.
 std::string firstScene(const Engine& engine);

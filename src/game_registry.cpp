@@ -5,8 +5,8 @@
 #include "economy/ad_setup.h"
 #include "economy/economy.h"
 #include "game.h"
+#include "menus/language.h"
 #include "menus/menus.h"
-#include "platform/assets/load_error.h"
 #include "sandbox/sandbox.h"
 #include "stage/families.h"
 #include "stages/stages.h"
@@ -52,7 +52,6 @@ std::vector<SettingSpec> settingSpecs() {
       {"master_volume", 0.8, volume, false},
       {"music_volume", 0.7, volume, false},
       {"mute", false, nullptr, false},
-      {"language", "en", nullptr, false},
       // Advertising: identifiers of the two clients (placeholders of our own until a network is
       // wired in). The API keys are secrets: no message and no log line shows them.
       {"ads_first_app_id", "goingup-offline-app", ads::checkAdIdentifier, false},
@@ -92,14 +91,16 @@ std::unique_ptr<Engine> makeEngine(const Options& options) {
   s.settings = s.assets.exists("settings/game.json")
                    ? Settings::load(s.assets, "settings/game.json", specs)
                    : Settings(specs);
-  std::string language = s.settings.string("language");
-  if (!AssetRoot::isSafe(language) || language.find('/') != std::string::npos)
-    throw LoadError("assets/settings/game.json", "/language", "not a language name");
-  s.strings = Strings::loadLanguage(s.assets, language);
+  s.strings = Strings::loadLanguages(
+      s.assets, std::vector<std::string>(kLanguageTables.begin(), kLanguageTables.end()));
   auto engine = std::make_unique<Engine>(std::move(s));
   ads::installOfflineAds(*engine);
   engine->setSceneFade("sprites/ui/fade.svg", kSceneFade);
   return engine;
+}
+
+void pickStartLanguage(Engine& engine, const std::string& systemTag) {
+  engine.setLanguage(size_t(startLanguage(engine.store(), systemTag)));
 }
 
 std::string firstScene(const Engine& engine) {

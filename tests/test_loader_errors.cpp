@@ -162,6 +162,13 @@ TEST(LoaderErrors, EveryFaultIsOneLocatedLine) {
            "overrides": {"cam": {"camera": {"backdrop": "#gg0000"}}}})")},
         {"prefabs/a.json", R"({"objects": [{"name": "cam", "camera": {"height": 10}}]})"}},
        "assets/scenes/s.json: /objects/0/overrides/cam/camera/backdrop: expected a colour"},
+      {"a text size for a language without a string table",
+       {{"scenes/s.json",
+         scene(R"({"name": "a", "text": {"literal": "x", "sizes": {"xx": 20}}})")}},
+       "assets/scenes/s.json: /objects/0/text/sizes/xx: no string table for the language \"xx\""},
+      {"text sizes that are not by language",
+       {{"scenes/s.json", scene(R"({"name": "a", "text": {"literal": "x", "sizes": 68}})")}},
+       "assets/scenes/s.json: /objects/0/text/sizes: expected sizes by language"},
       {"a scene that is not there", {}, "assets/scenes/s.json: no such scene"},
   };
   for (const Case& c : cases) {

@@ -69,6 +69,10 @@ void installOfflineAds(Engine& engine) {
   config.videoLength = float(s.number("ads_offline_video_length"));
   auto ads = std::make_shared<OfflineAds>(config, look(engine));
   engine.setAdClients(ads->makeFirstClient(), ads->makeSecondClient(), ads);
+  std::weak_ptr<OfflineAds> relabelled = ads;
+  engine.setLanguageHook([&engine, relabelled] {
+    if (auto shown = relabelled.lock()) shown->setLook(look(engine));
+  });
 }
 
 }  // namespace gu::ads

@@ -19,7 +19,8 @@ std::string checkAdIdentifier(const Json& value);  // the first client's identif
 std::string checkLoadDelay(const Json& value);
 std::string checkVideoLength(const Json& value);
 
-// Gives the engine the offline clients.
+// Gives the engine the offline clients, in the picked language, and keeps their words in the
+// language the engine picks later.
 void installOfflineAds(Engine& engine);
 
 }  // namespace ads

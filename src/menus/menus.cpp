@@ -3,6 +3,7 @@
 #include "menus/ending.h"
 #include "menus/floor_disp.h"
 #include "menus/help.h"
+#include "menus/language.h"
 #include "menus/leavers.h"
 #include "menus/pause.h"
 #include "menus/select.h"
@@ -22,6 +23,7 @@ void registerMenuComponents(ComponentRegistry& r) {
   r.add<Banner_Btn>("Banner_Btn");
   r.add<ResetTitle_Btn>("ResetTitle_Btn");
   r.add<Reset_Btn>("Reset_Btn");
+  r.add<Language_Btn>("Language_Btn");
   // Stage select.
   r.add<Select_Btn>("Select_Btn");
   r.add<Menu_Return>("Menu_Return");

@@ -35,6 +35,7 @@ Session::Session(const Options& options) {
     store_ = std::make_unique<FileStore>(options.storeDir, log_);
   game::programStart();
   engine_ = game::makeEngine({options.assetsDir, store_.get(), &log_, options.strictContent});
+  game::pickStartLanguage(*engine_, "");
   player_settings::apply(*engine_);
   if (OfflineAds* ads = offlineAds(*engine_); ads && !options.advertsFromSettings)
     ads->setFill(false, false);

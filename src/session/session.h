@@ -41,6 +41,8 @@ class Session {
     // off (a player's game): it is logged once and play goes on.
     bool strictContent = true;
   };
+  // Starts in the language the store holds, else English; a backend that knows the system's
+  // language picks again with game::pickStartLanguage.
   explicit Session(const Options& options);
   Session() : Session(Options{}) {}
   ~Session();

@@ -1,6 +1,6 @@
 // The web build in headless Chromium on a phone-sized touch screen: the title, stage 1 played to
-// the clear with a finger, progress across a reload, a browser that refuses storage, and the
-// pause while the page is hidden.
+// the clear with a finger, progress across a reload, the browser's language, a browser that
+// refuses storage, and the pause while the page is hidden.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import {
@@ -132,6 +132,28 @@ describe("the web build", () => {
       assert.deepEqual(errors, [], "no errors on the page");
     } finally {
       await context.close();
+    }
+  });
+
+  test("starts in the browser's language until the player picks one, and keeps the pick", async () => {
+    // The language button switches to the other language: what it saves tells which one showed.
+    for (const [locale, picked] of [["ja-JP", 0], ["en-GB", 1]]) {
+      const context = await session.browser.newContext({ ...PHONE, locale });
+      try {
+        const { page, errors } = await openGame(context, session.url);
+        assert.equal((await dump(page)).store.Language, undefined, `${locale}: nothing saved before a pick`);
+        const finger = await Finger.on(page);
+        await finger.tap(await locate(page, "Settings_Btn"));
+        await waitFor(page, (d) => d.objects.Settings_Popup?.shown, `${locale}: the settings`);
+        await finger.tap(await locate(page, "Language_Btn"));
+        await waitFor(page, (d) => d.store.Language === picked, `${locale}: the other language saved`);
+        await page.reload();
+        await waitReady(page);
+        assert.equal((await dump(page)).store.Language, picked, `${locale}: kept across a reload`);
+        assert.deepEqual(errors, [], "no errors on the page");
+      } finally {
+        await context.close();
+      }
     }
   });
 

@@ -13,6 +13,7 @@
 
 #include "backends/sdl/desktop_error.h"
 #include "backends/sdl/draw.h"
+#include "backends/sdl/locale_language.h"
 #include "backends/sdl/quiet_stderr.h"
 #include "game.h"
 #include "session/script.h"
@@ -44,6 +45,7 @@ Prepared prepare(const DesktopOptions& o, const std::string& storeDir) {
   options.advertsFromSettings = o.script.empty() && o.frames == 0;
   options.strictContent = false;  // a player's game logs a content fault and plays on
   p.session = std::make_unique<Session>(options);
+  game::pickStartLanguage(p.session->engine(), localeLanguage());
   if (o.seed) p.session->engine().random().reseed(*o.seed);
   p.scene = !o.scene.empty()   ? o.scene
             : o.script.empty() ? game::firstScene(p.session->engine())

@@ -46,6 +46,13 @@ EM_JS(void, gu_js_vibrate, (int milliseconds), { Module.web.vibrate(milliseconds
 EM_JS(void, gu_js_open_url, (const char* url, size_t size), {
   Module.web.openUrl(UTF8ToString(url, size));
 });
+EM_JS(char*, gu_js_browser_language, (), {
+  var tag = (typeof navigator !== "undefined" && navigator.language) || "";
+  var size = lengthBytesUTF8(tag) + 1;
+  var out = _malloc(size);
+  stringToUTF8(tag, out, size);
+  return out;
+});
 EM_JS(void, gu_js_log, (const char* line, size_t size), {
   console.log("goingup: " + UTF8ToString(line, size));
 });
@@ -110,6 +117,13 @@ void vibrate(int milliseconds) {
 
 void openUrl(const std::string& url) {
   gu_js_open_url(url.data(), url.size());
+}
+
+std::string browserLanguage() {
+  char* tag = gu_js_browser_language();
+  std::string out(tag ? tag : "");
+  std::free(tag);
+  return out;
 }
 
 void log(const std::string& line) {

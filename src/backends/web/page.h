@@ -1,7 +1,7 @@
 #pragma once
 // What the C++ side asks of the page (web/js/): storage, sound, the string table of the draw
-// list, vibration, opening the store page, the console. Each call lands in the page's `Module.web`
-// object.
+// list, vibration, opening the store page, the browser's language, the console. Each call lands
+// in the page's `Module.web` object (the language is read from `navigator` directly).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +30,8 @@ bool canVibrate();
 void vibrate(int milliseconds);
 
 void openUrl(const std::string& url);
+// The browser's language tag (navigator.language: "ja", "ja-JP", "en-GB"); "" without one.
+std::string browserLanguage();
 void log(const std::string& line);
 
 }  // namespace gu::web::page

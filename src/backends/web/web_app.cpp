@@ -28,6 +28,7 @@ bool WebApp::start(const std::string& scene) {
     session_->log().setSink(page::log);
     Engine& engine = session_->engine();
     mirror_.load(session_->store(), session_->log());
+    game::pickStartLanguage(engine, page::browserLanguage());
     player_settings::apply(engine);  // the stored music and sound choices
     engine.setAudioOut(&audio_);
     engine.setUrlOpener(page::openUrl);

@@ -393,6 +393,10 @@ std::unique_ptr<SecondAdClient> OfflineAds::makeSecondClient() {
   return std::make_unique<OfflineSecondClient>(house_);
 }
 
+void OfflineAds::setLook(OfflineAdLook look) {
+  house_->look = std::move(look);
+}
+
 void OfflineAds::setFill(bool first, bool second) {
   house_->config.fillFirst = first;
   house_->config.fillSecond = second;

@@ -61,6 +61,8 @@ class OfflineAds final : public AdScreen {
   std::unique_ptr<FirstAdClient> makeFirstClient();
   std::unique_ptr<SecondAdClient> makeSecondClient();
 
+  // New art and words (the words of another language), from the next frame drawn on.
+  void setLook(OfflineAdLook look);
   // Whether loads started from now on succeed.
   void setFill(bool first, bool second);
   void setLoadDelay(float seconds);

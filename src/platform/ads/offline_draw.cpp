@@ -30,6 +30,9 @@ constexpr Color kSunflower{1.0f, 0.784f, 0.271f, 1};  // #ffc845
 
 const Vec2 kCanvasCentre{kCanvasWidth / 2, kCanvasHeight / 2};
 const offline::Rect kBadgeRect{{112, 82}, {176, 64}};
+// The skip pill's words sit in the part left of its fast-forward marks, so a longer word
+// ("とばす") keeps clear of them.
+constexpr float kSkipWordsShift = -12;
 constexpr float kPictureSize = 560;
 constexpr float kPictureY = 520;
 constexpr float kBarY = 836;
@@ -134,7 +137,8 @@ void OfflineAds::House::drawScreen(DrawList& list, const Screen& s) const {
   if (shown == Control::Skip) {
     image(list, look.skipButton, offline::kSkipRect.centre, offline::kSkipRect.size, kSkip);
     text(list, words.emplace_back(look.skipWord),
-         {offline::kSkipRect.centre.x, offline::kSkipRect.centre.y - 2}, 32, kInk, kSkip);
+         {offline::kSkipRect.centre.x + kSkipWordsShift, offline::kSkipRect.centre.y - 2}, 32, kInk,
+         kSkip);
   }
 }
 

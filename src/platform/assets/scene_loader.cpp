@@ -138,6 +138,7 @@ class Builder {
   void sprite(GameObject& o, const Json& j, const Where& w);
   void animator(GameObject& o, const Json& j, const Where& w);
   void text(GameObject& o, const Json& j, const Where& w);
+  void textSizes(Text& t, const Json& j, const Where& w);
   void collider(GameObject& o, const Json& j, const Where& w);
   void button(GameObject& o, const Json& j, const Where& w);
   void events(GameObject& o, const Json& j, const Where& w);
@@ -373,6 +374,8 @@ void Builder::text(GameObject& o, const Json& j, const Where& w) {
       t.literal = string(v, kw);
     } else if (key == "size") {
       t.size = number(v, kw);
+    } else if (key == "sizes") {
+      textSizes(t, v, kw);
     } else if (key == "color") {
       t.color = colour(v, kw);
     } else if (key == "width") {
@@ -392,6 +395,21 @@ void Builder::text(GameObject& o, const Json& j, const Where& w) {
     } else {
       kw.fail("unknown text key \"" + key + "\"");
     }
+  }
+}
+
+void Builder::textSizes(Text& t, const Json& j, const Where& w) {
+  if (!j.is_object()) w.fail("expected sizes by language ({\"ja\": 68}), got " + describeJson(j));
+  for (auto& [language, v] : j.items()) {
+    Where lw = w.at(language);
+    const Engine* e = scene_.engine();
+    bool known = !e;
+    for (size_t i = 0; e && i < e->strings().languageCount(); ++i)
+      known = known || e->strings().languageName(i) == language;
+    if (!known) lw.fail("no string table for the language \"" + language + "\"");
+    float px = number(v, lw);
+    if (!(px > 0)) lw.fail("a font size is more than 0");
+    t.sizes.emplace_back(language, px);
   }
 }
 

@@ -74,6 +74,11 @@ void Engine::openUrl(const std::string& url) {
   if (urlOpener_) urlOpener_(url);
 }
 
+void Engine::setLanguage(size_t language) {
+  services_.strings.pickLanguage(language);
+  if (languageHook_) languageHook_();
+}
+
 void Engine::loadSceneNow(const std::string& name) {
   pending_ = name;
   applyPendingScene();
@@ -335,6 +340,7 @@ void Engine::buildDrawList() {
   drawList_.clear = camera && camera->camera() ? camera->camera()->backdrop : kDefaultBackdrop;
   Vec3 cam = camera ? camera->position() : Vec3{};
   float ppu = pixelsPerUnit(camera);
+  const std::string& language = services_.strings.languageName(services_.strings.language());
 
   auto& world = worldEntries_;
   auto& ui = uiEntries_;
@@ -408,7 +414,7 @@ void Engine::buildDrawList() {
       d.text = &str;
       d.centre = centre;
       float textScale = o.isUi() ? std::fabs(scale.y) : std::fabs(scale.y) * unit / 128.0f;
-      d.fontSize = t.size * textScale;
+      d.fontSize = (t.sizes.empty() ? t.size : t.sizeIn(language)) * textScale;
       d.size = {t.width * textScale, 0};
       d.rotation = -rotation;
       d.tint = t.color;

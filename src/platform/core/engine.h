@@ -89,6 +89,9 @@ class Engine {
   const Settings& settings() const { return services_.settings; }
   Settings& settings() { return services_.settings; }
   const Strings& strings() const { return services_.strings; }
+  // Texts are drawn in this language (an index of strings()) from this frame's draw list on;
+  // the language hook hears of every change.
+  void setLanguage(size_t language);
   const AssetRoot& assets() const { return services_.assets; }
   void openUrl(const std::string& url);
   // See EngineServices::strictContent.
@@ -148,6 +151,8 @@ class Engine {
   void setAssetTrimmer(std::function<void()> trim) { trimmer_ = std::move(trim); }
   // Called whenever a scene has been built (the game hooks its per-scene wiring here).
   void setSceneHook(std::function<void(Scene&)> hook) { sceneHook_ = std::move(hook); }
+  // Called after setLanguage (the game relabels what keeps words of its own, the adverts).
+  void setLanguageHook(std::function<void()> hook) { languageHook_ = std::move(hook); }
 
  private:
   void applyPendingScene();
@@ -199,6 +204,7 @@ class Engine {
   std::function<void(const std::string&)> urlOpener_;
   std::function<void()> trimmer_;
   std::function<void(Scene&)> sceneHook_;
+  std::function<void()> languageHook_;
 
   // Pointer routing state, reset with every scene.
   struct Press {

@@ -1,6 +1,8 @@
 #pragma once
 // Text sprites: a string-table key (or a literal) drawn from the game's font.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/math.h"
 
@@ -16,8 +18,15 @@ struct Text {
   float width = 0;  // wrap width in pixels; 0 = no wrapping
   TextAlign align = TextAlign::Center;
   int order = 0;
+  // Another font size in a language whose words run longer ({"ja", 68}).
+  std::vector<std::pair<std::string, float>> sizes;
 
   void setLiteral(std::string s) { literal = std::move(s); }
+  float sizeIn(const std::string& language) const {
+    for (const auto& [name, px] : sizes)
+      if (name == language) return px;
+    return size;
+  }
 };
 
 }  // namespace gu

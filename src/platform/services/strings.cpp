@@ -14,10 +14,11 @@ Strings Strings::load(const AssetRoot& assets, const std::string& rel) {
   std::string file = assets.shownName(rel);
   if (!j.is_object()) throw LoadError(file, "", "expected an object of key: text");
   Strings s;
+  Table& table = s.languages_.front().table;
   for (auto& [key, v] : j.items()) {
     if (!v.is_string())
       throw LoadError(file, pointerJoin("", key), "expected a text, got " + describeJson(v));
-    s.table_[key] = v.get<std::string>();
+    table[key] = v.get<std::string>();
   }
   return s;
 }
@@ -37,21 +38,35 @@ Strings Strings::loadLanguage(const AssetRoot& assets, const std::string& langua
   std::sort(parts.begin(), parts.end());
   files.insert(files.end(), parts.begin(), parts.end());
   Strings all;
+  all.languages_.front().name = language;
+  Table& table = all.languages_.front().table;
   for (const std::string& rel : files) {
     Strings one = load(assets, rel);
-    for (auto& [key, text] : one.table_) {
-      if (all.has(key))
+    for (auto& [key, text] : one.languages_.front().table) {
+      if (table.count(key))
         throw LoadError(assets.shownName(rel), pointerJoin("", key),
                         "the text \"" + key + "\" is already defined in another file");
-      all.table_[key] = text;
+      table[key] = text;
     }
   }
   return all;
 }
 
+Strings Strings::loadLanguages(const AssetRoot& assets, const std::vector<std::string>& languages) {
+  Strings all;
+  all.languages_.clear();
+  for (const std::string& language : languages)
+    all.languages_.push_back(std::move(loadLanguage(assets, language).languages_.front()));
+  if (all.languages_.empty()) all.languages_.emplace_back();
+  return all;
+}
+
 const std::string& Strings::get(const std::string& key) const {
-  auto it = table_.find(key);
-  return it == table_.end() ? key : it->second;
+  const Table& picked = languages_[picked_].table;
+  if (auto it = picked.find(key); it != picked.end()) return it->second;
+  const Table& base = languages_.front().table;
+  auto it = base.find(key);
+  return it == base.end() ? key : it->second;
 }
 
 }  // namespace gu

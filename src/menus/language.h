@@ -1,0 +1,40 @@
+#pragma once
+// The game's two languages. The player's choice is kept in the store ("Language": 0 English,
+// 1 Japanese); until there is one, each start follows the system's language. The language
+// button switches between them at once.
+#include <array>
+#include <string>
+
+#include "platform/assets/registry.h"
+#include "platform/audio/audio.h"
+#include "platform/core/component.h"
+#include "platform/services/store.h"
+
+namespace gu {
+
+namespace saved {
+inline const char* const kLanguage = "Language";
+}  // namespace saved
+
+// The store's values, which are also the places of the string tables in the engine's strings.
+enum Language : int { kEnglish = 0, kJapanese = 1 };
+// The string tables (assets/texts/<name>), in that order; English is the base a missing
+// translation falls back to.
+inline const std::array<const char*, 2> kLanguageTables = {"en", "ja"};
+
+// Japanese for a system language tag naming it ("ja", "ja_JP.UTF-8", "ja-JP"), else English.
+Language systemLanguage(const std::string& tag);
+// The language a start shows: the store's choice when it holds one of ours, else the system's.
+Language startLanguage(const Store& store, const std::string& systemTag);
+
+// Switches to the other language and keeps the choice. Its label names the language it
+// switches to, in that language (the text "btn_language").
+class Language_Btn : public Component {
+ public:
+  AudioSource click_sound;
+  void fields(Fields& f) override { f("click_sound", click_sound); }
+  void handlers(Handlers& h) override { h("Language_Touch", &Language_Btn::Language_Touch); }
+  void Language_Touch();
+};
+
+}  // namespace gu
