@@ -350,9 +350,8 @@ void DesktopApp::applyLevels() {
 
 void DesktopApp::render() {
   auto start = Clock::now();
-  drawFrame(renderer_.get(), engine().drawList(), letterbox(), *sprites_, *texts_);
-  frameWhole_ = sprites_->missing() == 0;
-  if (overlay_) drawOverlay();
+  frameWhole_ = drawFrame(renderer_.get(), engine().drawList(), letterbox(), *sprites_, *texts_);
+  if (overlay_ && frameWhole_) drawOverlay();
   timing_.drawMs += msSince(start);
 }
 

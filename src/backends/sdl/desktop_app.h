@@ -126,8 +126,8 @@ class DesktopApp {
   bool resumed_ = false;
   bool redraw_ = false;
   bool presented_ = false;
-  // Playing and scripts rasterise on workers: a frame with a picture still being made is not
-  // shown (the last whole frame stays up), so nobody sees a scene half drawn.
+  // Playing and scripts rasterise on workers: a frame with a picture still being made is neither
+  // drawn nor shown (the last whole frame stays up), so nobody sees a scene half drawn.
   bool rasterOnWorkers_ = false;
   bool frameWhole_ = true;
 

@@ -72,7 +72,7 @@ void drawText(SDL_Renderer* renderer, const DrawItem& item, const Letterbox& box
 
 }  // namespace
 
-void drawFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& box,
+bool drawFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& box,
                SpriteCache& sprites, TextCache& texts) {
   sprites.beginFrame();
   static thread_local std::vector<SpriteRequest> requests;
@@ -81,6 +81,14 @@ void drawFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& bo
     if (item.kind == DrawItem::Kind::Image && item.image)
       requests.push_back({item.image, item.size.x * box.scaleX(), item.size.y * box.scaleY()});
   sprites.prefetch(requests);
+  if (sprites.async()) {
+    for (const SpriteRequest& r : requests) sprites.get(*r.path, r.width, r.height);
+    if (sprites.missing() > 0) {
+      sprites.endFrame();
+      texts.endFrame();
+      return false;
+    }
+  }
 
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   // The bars and the canvas's background alike: the scene's backdrop.
@@ -99,6 +107,7 @@ void drawFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& bo
   SDL_RenderSetClipRect(renderer, nullptr);
   sprites.endFrame();
   texts.endFrame();
+  return true;
 }
 
 }  // namespace gu::desktop

@@ -10,7 +10,10 @@
 
 namespace gu::desktop {
 
-void drawFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& box,
+// False, with nothing drawn, when the sprites are made on workers and one of the frame's
+// pictures is not ready yet: nothing is queued for the renderer, and the last whole frame can
+// stay on screen.
+bool drawFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& box,
                SpriteCache& sprites, TextCache& texts);
 
 }  // namespace gu::desktop
