@@ -95,6 +95,7 @@ class Watch {
   }
 
   bool failed() const { return !money_.empty() || !countdown_.empty() || !lock_.empty(); }
+  long frames() const { return frame_; }
 
   // The first fault of each kind, with the frame it was seen in.
   std::string money_, countdown_, lock_;
@@ -122,7 +123,7 @@ class Monkey {
   }
 
   void run(int events) {
-    for (int i = 0; i < events && !failed(); ++i) {
+    for (int i = 0; i < events && !failed(); ++i, ++events_) {
       away_ = session_->engine().sceneName() == start_ ? 0 : away_ + 1;
       if (away_ > kEventsAway) {
         ++leg_;
@@ -134,11 +135,27 @@ class Monkey {
 
   bool failed() const { return watch_->failed(); }
   const Watch& watch() const { return *watch_; }
+  // What the run did, for the log: events, frames, legs, and the legs that met the known lock.
+  std::string figures() const {
+    long frames = frames_ + watch_->frames();
+    int known = knownLegs_ + (watch_->knownLock_.empty() ? 0 : 1);
+    const std::string& first = firstKnown_.empty() ? watch_->knownLock_ : firstKnown_;
+    return std::to_string(events_) + " events, " + std::to_string(frames) + " frames, " +
+           std::to_string(leg_ + 1) + " legs, " + std::to_string(known) +
+           " with the known stuck lock" + (first.empty() ? "" : " (first: " + first + ")");
+  }
   // The script of the current leg, from its seed line.
   std::string script() const { return script_.str(); }
 
  private:
   void startLeg() {
+    if (watch_) {
+      frames_ += watch_->frames();
+      if (!watch_->knownLock_.empty()) {
+        ++knownLegs_;
+        if (firstKnown_.empty()) firstKnown_ = watch_->knownLock_;
+      }
+    }
     watch_.reset();
     session_ = std::make_unique<Session>(Session::Options{kAssets, ""});
     watch_ = std::make_unique<Watch>(session_->engine());
@@ -220,6 +237,10 @@ class Monkey {
   std::unique_ptr<Watch> watch_;
   std::ostringstream script_;
   int leg_ = 0;
+  long events_ = 0;
+  long frames_ = 0;  // of the legs before this one
+  int knownLegs_ = 0;
+  std::string firstKnown_;
   int away_ = 0;
 };
 
@@ -237,15 +258,14 @@ TEST_P(MonkeyOnEveryScene, KeepsMoneyCountdownAndInputLockSound) {
   Monkey monkey(scene, seed);
   monkey.run(eventsPerScene());
   const Watch& w = monkey.watch();
-  if (!w.failed() && w.knownLock_.empty()) return;
+  std::printf("[ monkey ] %s: %s\n", scene.c_str(), monkey.figures().c_str());
+  if (!w.failed()) return;
 
   std::string path =
       ::testing::TempDir() + "goingup-monkey-" + scene + "-" + std::to_string(seed) + ".script";
   std::ofstream(path) << monkey.script() << "dump\n";
   std::string replay = "seed " + std::to_string(seed) + "; replay: goingup --headless --script " +
                        path + " (GOINGUP_MONKEY_SEED=" + std::to_string(seed) + " to rerun)";
-  if (!w.knownLock_.empty())
-    std::printf("[ known ] %s: %s (%s)\n", scene.c_str(), w.knownLock_.c_str(), replay.c_str());
   EXPECT_EQ(w.money_, "") << replay;
   EXPECT_EQ(w.countdown_, "") << replay;
   EXPECT_EQ(w.lock_, "") << replay;
