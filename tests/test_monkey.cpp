@@ -87,6 +87,7 @@ class Watch {
   }
 
   bool failed() const { return !money_.empty() || !countdown_.empty() || !lock_.empty(); }
+  long frames() const { return frame_; }
 
   // The first fault of each kind, with the frame it was seen in.
   std::string money_, countdown_, lock_;
@@ -112,7 +113,7 @@ class Monkey {
   }
 
   void run(int events) {
-    for (int i = 0; i < events && !failed(); ++i) {
+    for (int i = 0; i < events && !failed(); ++i, ++events_) {
       away_ = session_->engine().sceneName() == start_ ? 0 : away_ + 1;
       if (away_ > kEventsAway) {
         ++leg_;
@@ -124,11 +125,18 @@ class Monkey {
 
   bool failed() const { return watch_->failed(); }
   const Watch& watch() const { return *watch_; }
+  // What the run did, for the log: events, frames and legs.
+  std::string figures() const {
+    long frames = frames_ + watch_->frames();
+    return std::to_string(events_) + " events, " + std::to_string(frames) + " frames, " +
+           std::to_string(leg_ + 1) + " legs";
+  }
   // The script of the current leg, from its seed line.
   std::string script() const { return script_.str(); }
 
  private:
   void startLeg() {
+    if (watch_) frames_ += watch_->frames();
     watch_.reset();
     session_ = std::make_unique<Session>(Session::Options{kAssets, ""});
     watch_ = std::make_unique<Watch>(session_->engine());
@@ -210,6 +218,8 @@ class Monkey {
   std::unique_ptr<Watch> watch_;
   std::ostringstream script_;
   int leg_ = 0;
+  long events_ = 0;
+  long frames_ = 0;  // of the legs before this one
   int away_ = 0;
 };
 
@@ -227,6 +237,7 @@ TEST_P(MonkeyOnEveryScene, KeepsMoneyCountdownAndInputLockSound) {
   Monkey monkey(scene, seed);
   monkey.run(eventsPerScene());
   const Watch& w = monkey.watch();
+  std::printf("[ monkey ] %s: %s\n", scene.c_str(), monkey.figures().c_str());
   if (!w.failed()) return;
 
   std::string path =
