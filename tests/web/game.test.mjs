@@ -147,13 +147,40 @@ describe("the web build", () => {
         await waitFor(page, (d) => d.objects.Settings_Popup?.shown, `${locale}: the settings`);
         await finger.tap(await locate(page, "Language_Btn"));
         await waitFor(page, (d) => d.store.Language === picked, `${locale}: the other language saved`);
+        await finger.tap(await locate(page, "Music_Toggle"));
+        await waitFor(page, (d) => d.store.Music === 0, `${locale}: the music switched off`);
         await page.reload();
         await waitReady(page);
-        assert.equal((await dump(page)).store.Language, picked, `${locale}: kept across a reload`);
+        const after = await dump(page);
+        assert.equal(after.store.Language, picked, `${locale}: kept across a reload`);
+        assert.equal(after.store.Music, 0, `${locale}: the music switch too`);
+        assert.equal(
+          after.objects.Music_Toggle?.sprite,
+          "sprites/ui/btn_off.svg",
+          `${locale}: and shown off`,
+        );
         assert.deepEqual(errors, [], "no errors on the page");
       } finally {
         await context.close();
       }
+    }
+  });
+
+  test("every floor runs in the page until its countdown ends it", async () => {
+    const context = await session.browser.newContext(PHONE);
+    try {
+      for (let floor = 1; floor <= 20; ++floor) {
+        const scene = `stage${String(floor).padStart(2, "0")}`;
+        const { page, errors } = await openGame(context, session.url, { scene });
+        await waitFor(page, (d) => d.scene === scene, `${scene} shown`);
+        assert.ok(await page.evaluate(() => window.goingup.set("second", 0.5)), `${scene}: set`);
+        const d = await waitFor(page, (x) => x.scene === "gameover", `${scene}: the game over`, 90000);
+        assert.equal(d.record.game_over, 1, `${scene}: lost by time-out`);
+        assert.deepEqual(errors, [], `${scene}: no errors on the page`);
+        await page.close();
+      }
+    } finally {
+      await context.close();
     }
   });
 

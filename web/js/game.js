@@ -206,6 +206,9 @@ function installHooks(game) {
   window.goingup = {
     ready,
     dump: () => JSON.parse(Module.UTF8ToString(Module._gu_web_dump())),
+    // A field of the game's record, as a script's `set` does.
+    set: (field, value) =>
+      Module.ccall("gu_web_set", "number", ["string", "string"], [String(field), String(value)]) === 1,
     locate: (name) => locate(String(name), false),
     locateTag: (tag) => locate(String(tag), true),
     state: () => ({

@@ -2,6 +2,7 @@
 #include <emscripten/emscripten.h>
 
 #include "backends/web/web_app.h"
+#include "state/inisial.h"
 
 namespace {
 
@@ -53,6 +54,12 @@ EMSCRIPTEN_KEEPALIVE const char* gu_web_dump() {
   static std::string text;
   text = app().dump();
   return text.c_str();
+}
+
+// Sets a field of the game's record by name, as a script's `set` does (tests, bug reports);
+// 1 when it was set.
+EMSCRIPTEN_KEEPALIVE int gu_web_set(const char* field, const char* value) {
+  return field && value && gu::Inisial::setField(field, value) ? 1 : 0;
 }
 
 // Four numbers: centre x, y and width, height in canvas pixels; null when nothing is shown.
