@@ -21,9 +21,9 @@ struct Span {
 // what the file gives as that secret's value, well formed or not.
 std::vector<Span> secretValues(const std::string& text, const std::vector<gu::SettingSpec>& specs) {
   std::vector<Span> values;
-  for (const gu::SettingSpec& spec : specs) {
-    if (!spec.secret) continue;
-    std::string name = "\"" + spec.key + "\"";
+  for (const gu::SettingSpec& setting : specs) {
+    if (!setting.secret) continue;
+    std::string name = "\"" + setting.key + "\"";
     for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
       size_t i = text.find_first_not_of(" \t\r\n", at + name.size());
       if (i == std::string::npos || text[i] != ':') continue;
