@@ -63,6 +63,18 @@ void run(GameObject* bba, bool poseTable) {
 
 }  // namespace approach
 
+void Walker::fields(Fields& f) {
+  f("bba", bba);
+}
+
+void Walker::setUp() {
+  bba_anim = bba ? bba->animator() : nullptr;
+}
+
+void Walker::frame() {
+  if (!style_.walks || style_.walks()) approach::run(bba, style_.poseTable);
+}
+
 void BbaRun::fields(Fields& f) {
   f("bba", bba);
   f("bgm_sound", bgm_sound);

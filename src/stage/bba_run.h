@@ -27,6 +27,29 @@ void run(GameObject* bba, bool poseTable);
 
 }  // namespace approach
 
+// An old woman who only walks: the friends of the three-women floors, and the base of their
+// leaders' scripts. The approach variant, and what may hold her still, are its Style.
+class Walker : public Component {
+ public:
+  struct Style {
+    bool poseTable = false;     // fixed poses per window instead of a small step every frame
+    bool (*walks)() = nullptr;  // while false she stands (stage 12's hold, stage 19's size)
+  };
+
+  GameObject* bba = nullptr;
+  Animator* bba_anim = nullptr;
+  float second = 0;  // declared by every walker; nothing reads it
+
+  explicit Walker(Style style) : style_(style) {}
+
+  void fields(Fields& f) override;
+  void setUp() override;
+  void frame() override;
+
+ private:
+  Style style_;
+};
+
 // One old woman's approach and her reactions to the stage's goods (StageGoods). One class
 // serves Bba_Run, Bba02_Run, ...: the approach variant is its Style.
 class BbaRun : public Component {

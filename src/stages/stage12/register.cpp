@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "platform/assets/registry.h"
 #include "stages/stage12/stage12.h"
 
@@ -6,8 +8,8 @@ namespace gu::stage12 {
 void registerComponents(ComponentRegistry& registry) {
   registry.add<Koronda_Btn>("Koronda_Btn");
   registry.add<Bba12_Run01>("Bba12_Run01");
-  registry.add<Bba12_Run02>("Bba12_Run02");
-  registry.add<Bba12_Run03>("Bba12_Run03");
+  registry.add("Bba12_Run02", [] { return std::make_unique<Walker>(kWalk); });
+  registry.add("Bba12_Run03", [] { return std::make_unique<Walker>(kWalk); });
 }
 
 }  // namespace gu::stage12

@@ -78,25 +78,13 @@ void Koronda_Btn::setStopped(bool stopped) {
     if (a) a->setBool("stop_flg", stopped);
 }
 
-void Bba12_Run::fields(Fields& f) {
-  f("bba", bba);
-}
-
-void Bba12_Run::setUp() {
-  bba_anim = animatorOf(bba);
-}
-
-void Bba12_Run::frame() {
-  if (Koronda_Btn::koronda_flg != 1) approach::run(bba, true);
-}
-
 void Bba12_Run01::fields(Fields& f) {
-  Bba12_Run::fields(f);
+  Walker::fields(f);
   f("bgm_sound", bgm_sound);
 }
 
 void Bba12_Run01::frame() {
-  Bba12_Run::frame();
+  Walker::frame();
   // A frame that runs the countdown out has already ended the game: the clear needs a frame
   // that still has a little time left.
   if (Inisial::second <= kClearTime && Koronda_Btn::koronda_flg == 1 && Inisial::game_over != 1) {

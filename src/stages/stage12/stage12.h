@@ -8,6 +8,7 @@
 #include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
+#include "stage/bba_run.h"
 #include "state/input_lock.h"
 
 namespace gu::stage12 {
@@ -48,28 +49,22 @@ class Koronda_Btn : public Component, public UnlockPoller {
   void setStopped(bool stopped);
 };
 
-// One walking old woman: the pose-table approach, halted while they are held.
-class Bba12_Run : public Component {
- public:
-  GameObject* bba = nullptr;
-  Animator* bba_anim = nullptr;
-  float second = 0;
+inline bool walking() {
+  return Koronda_Btn::koronda_flg != 1;
+}
 
-  void fields(Fields& f) override;
-  void setUp() override;
-  void frame() override;
-};
+// Her walk and her friends': fixed poses per window, standing while the button holds them.
+inline constexpr Walker::Style kWalk{true, walking};
 
 // The first woman's script also declares the clear.
-class Bba12_Run01 : public Bba12_Run {
+class Bba12_Run01 : public Walker {
  public:
+  Bba12_Run01() : Walker(kWalk) {}
   // The stage's music, shared with Koronda_Btn: stopped at the clear.
   AudioSource bgm_sound;
 
   void fields(Fields& f) override;
   void frame() override;
 };
-class Bba12_Run02 : public Bba12_Run {};
-class Bba12_Run03 : public Bba12_Run {};
 
 }  // namespace gu::stage12

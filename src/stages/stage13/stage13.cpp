@@ -155,20 +155,8 @@ Sprite* Muki_Touch::buttonImage(int d) const {
   return d >= 0 && d < 4 ? images[d] : nullptr;
 }
 
-void Bba13_Run::fields(Fields& f) {
-  f("bba", bba);
-}
-
-void Bba13_Run::setUp() {
-  bba_anim = bba ? bba->animator() : nullptr;
-}
-
-void Bba13_Run::frame() {
-  approach::run(bba, false);
-}
-
 void Bba13_Run01::fields(Fields& f) {
-  Bba13_Run::fields(f);
+  Walker::fields(f);
   f("bgm_sound", bgm_sound);
 }
 

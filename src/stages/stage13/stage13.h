@@ -8,6 +8,7 @@
 #include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
+#include "stage/bba_run.h"
 #include "state/input_lock.h"
 
 namespace gu::stage13 {
@@ -66,25 +67,15 @@ class Muki_Touch : public Component, public UnlockPoller {
   Sprite* buttonImage(int direction) const;
 };
 
-// One walking old woman; the three differ only in which woman they move.
-class Bba13_Run : public Component {
- public:
-  GameObject* bba = nullptr;
-  Animator* bba_anim = nullptr;
-  float second = 0;
+// Her walk and her friends': a small step every frame of a window.
+inline constexpr Walker::Style kWalk{false, nullptr};
 
-  void fields(Fields& f) override;
-  void setUp() override;
-  void frame() override;
-};
-
-class Bba13_Run01 : public Bba13_Run {
+class Bba13_Run01 : public Walker {
  public:
+  Bba13_Run01() : Walker(kWalk) {}
   AudioSource bgm_sound;  // the stage's music, shared with Muki_Touch
 
   void fields(Fields& f) override;
 };
-class Bba13_Run02 : public Bba13_Run {};
-class Bba13_Run03 : public Bba13_Run {};
 
 }  // namespace gu::stage13

@@ -1,3 +1,5 @@
+#include <memory>
+
 #include "platform/assets/registry.h"
 #include "stages/stage14/stage14.h"
 
@@ -7,8 +9,8 @@ void registerComponents(ComponentRegistry& r) {
   r.add<getItem14>("getItem14");
   r.add<put14_Item1>("put14_Item1");
   r.add<Bba14_Run01>("Bba14_Run01");
-  r.add<Bba14_Run>("Bba14_Run02");
-  r.add<Bba14_Run>("Bba14_Run03");
+  r.add("Bba14_Run02", [] { return std::make_unique<Walker>(stage14::kWalk); });
+  r.add("Bba14_Run03", [] { return std::make_unique<Walker>(stage14::kWalk); });
 }
 
 }  // namespace gu::stage14

@@ -130,18 +130,6 @@ void Bba14_Run01::stoneClock() {
   }
 }
 
-void Bba14_Run::fields(Fields& f) {
-  f("bba", bba);
-}
-
-void Bba14_Run::setUp() {
-  bba_anim = bba ? bba->animator() : nullptr;
-}
-
-void Bba14_Run::frame() {
-  approach::run(bba, false);
-}
-
 void put14_Item1::fields(Fields& f) {
   f("tarai", tarai);
   f("mainCamera", mainCamera);

@@ -11,6 +11,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
 #include "platform/render/sprite.h"
+#include "stage/bba_run.h"
 #include "stage/get_item.h"
 
 namespace gu {
@@ -78,17 +79,10 @@ class Bba14_Run01 : public Component {
   void stoneClock();
 };
 
-// The other two old women: their approach only.
-class Bba14_Run : public Component {
- public:
-  GameObject* bba = nullptr;
-  Animator* bba_anim = nullptr;
-  float second = 0;  // declared, not read
-
-  void fields(Fields& f) override;
-  void setUp() override;
-  void frame() override;
-};
+namespace stage14 {
+// Her friends' walk: a small step every frame of a window.
+inline constexpr Walker::Style kWalk{false, nullptr};
+}  // namespace stage14
 
 // Throwing the stone from slot 1.
 class put14_Item1 : public Component {

@@ -11,8 +11,8 @@ void registerComponents(ComponentRegistry& r) {
   r.add("Put15_Item02", [] { return std::make_unique<Put15_Item>(2); });
   r.add("Put15_Item03", [] { return std::make_unique<Put15_Item>(3); });
   r.add<Bba15_Run01>("Bba15_Run01");
-  r.add<Bba15_Run>("Bba15_Run02");
-  r.add<Bba15_Run>("Bba15_Run03");
+  r.add("Bba15_Run02", [] { return std::make_unique<Walker>(stage15::kWalk); });
+  r.add("Bba15_Run03", [] { return std::make_unique<Walker>(stage15::kWalk); });
 }
 
 }  // namespace gu::stage15

@@ -136,25 +136,13 @@ void Put15_Item::throwBall() {
   bgm_sound.stop();
 }
 
-void Bba15_Run::fields(Fields& f) {
-  f("bba", bba);
-}
-
-void Bba15_Run::setUp() {
-  bba_anim = bba ? bba->animator() : nullptr;
-}
-
-void Bba15_Run::frame() {
-  approach::run(bba, true);
-}
-
 void Bba15_Run01::fields(Fields& f) {
-  Bba15_Run::fields(f);
+  Walker::fields(f);
   f("bgm_sound", bgm_sound);
 }
 
 void Bba15_Run01::setUp() {
-  Bba15_Run::setUp();
+  Walker::setUp();
   bgm_sound.play();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
+#include "stage/bba_run.h"
 #include "stage/get_item.h"
 #include "stage/put_item.h"
 
@@ -72,21 +73,15 @@ class Put15_Item : public PutItem {
   void throwBall();
 };
 
-// One old woman's approach: fixed poses per window, no reactions of her own (Bba15_Run02, 03).
-class Bba15_Run : public Component {
- public:
-  GameObject* bba = nullptr;
-  Animator* bba_anim = nullptr;
-  float second = 0;  // declared; nothing reads it
-
-  void fields(Fields& f) override;
-  void setUp() override;
-  void frame() override;
-};
+namespace stage15 {
+// Her walk and her friends': fixed poses per window.
+inline constexpr Walker::Style kWalk{true, nullptr};
+}  // namespace stage15
 
 // The first one's script also starts the stage music, as on every floor.
-class Bba15_Run01 : public Bba15_Run {
+class Bba15_Run01 : public Walker {
  public:
+  Bba15_Run01() : Walker(stage15::kWalk) {}
   AudioSource bgm_sound;
 
   void fields(Fields& f) override;

@@ -11,8 +11,8 @@ void registerComponents(ComponentRegistry& r) {
   r.add("Put17_Item02", [] { return std::make_unique<Put17_Item>(2); });
   r.add("Put17_Item03", [] { return std::make_unique<Put17_Item>(3); });
   r.add<Bba17_Run01>("Bba17_Run01");
-  r.add<Bba17_Run>("Bba17_Run02");
-  r.add<Bba17_Run>("Bba17_Run03");
+  r.add("Bba17_Run02", [] { return std::make_unique<Walker>(stage17::kWalk); });
+  r.add("Bba17_Run03", [] { return std::make_unique<Walker>(stage17::kWalk); });
 }
 
 }  // namespace gu::stage17

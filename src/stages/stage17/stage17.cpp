@@ -113,20 +113,8 @@ void Put17_Item::use(const std::string& itemName) {
   if (item) item->hideWithChildren();
 }
 
-void Bba17_Run::fields(Fields& f) {
-  f("bba", bba);
-}
-
-void Bba17_Run::setUp() {
-  bba_anim = bba ? bba->animator() : nullptr;
-}
-
-void Bba17_Run::frame() {
-  approach::run(bba, false);
-}
-
 void Bba17_Run01::fields(Fields& f) {
-  Bba17_Run::fields(f);
+  Walker::fields(f);
   f("bba02", bba02);
   f("bba03", bba03);
   f("bgm_sound", bgm_sound);
@@ -138,12 +126,12 @@ void Bba17_Run01::lookups(Lookups& l) {
 }
 
 void Bba17_Run01::setUp() {
-  Bba17_Run::setUp();
+  Walker::setUp();
   bgm_sound.play();  // the stage music starts with their walk, as on every floor
 }
 
 void Bba17_Run01::frame() {
-  Bba17_Run::frame();
+  Walker::frame();
   // A stage already lost to the countdown is not won by a late nap.
   if (Inisial::item01_interval != 1 || stageDecided()) return;
   second += engine().frameTime();

@@ -10,6 +10,7 @@
 #include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
+#include "stage/bba_run.h"
 #include "stage/get_item.h"
 #include "stage/put_item.h"
 
@@ -74,22 +75,16 @@ class Put17_Item : public PutItem {
   void use(const std::string& itemName) override;
 };
 
-// One old woman's walk (the step variant; Bba17_Run02, 03).
-class Bba17_Run : public Component {
- public:
-  GameObject* bba = nullptr;
-  Animator* bba_anim = nullptr;
-  float second = 0;  // declared; nothing reads it
-
-  void fields(Fields& f) override;
-  void setUp() override;
-  void frame() override;
-};
+namespace stage17 {
+// Her walk and her friends': a small step every frame of a window.
+inline constexpr Walker::Style kWalk{false, nullptr};
+}  // namespace stage17
 
 // The first one's script also watches the coin on the string: three seconds after it is hung,
 // she falls asleep, the other two leave and the stage is won.
-class Bba17_Run01 : public Bba17_Run {
+class Bba17_Run01 : public Walker {
  public:
+  Bba17_Run01() : Walker(stage17::kWalk) {}
   GameObject* bba02 = nullptr;
   GameObject* bba03 = nullptr;
   AudioSource bgm_sound;

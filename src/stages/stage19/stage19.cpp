@@ -23,8 +23,7 @@ void move(GameObject* o, float dx, float dy) {
 
 // Their approach, in fixed poses per window, only while they are their normal size.
 void approachWhileNormal(GameObject* bba) {
-  if (Inisial::size_flg != kNormal) return;
-  approach::run(bba, true);
+  if (stage19::normalSize()) approach::run(bba, true);
 }
 
 }  // namespace
@@ -79,18 +78,6 @@ void Bba19_Run01::birth() {
   show(et);
   birth_second = 0;
   Inisial::item01_interval = 0;
-}
-
-void Bba19_Run::fields(Fields& f) {
-  f("bba", bba);
-}
-
-void Bba19_Run::setUp() {
-  bba_anim = bba ? bba->animator() : nullptr;
-}
-
-void Bba19_Run::frame() {
-  approachWhileNormal(bba);
 }
 
 void Put19_Item01::fields(Fields& f) {

@@ -9,6 +9,8 @@
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "stage/bba_run.h"
+#include "state/inisial.h"
 
 namespace gu {
 
@@ -68,17 +70,14 @@ class Bba19_Run01 : public Component {
   void birth();
 };
 
-// On the second and third old women: their approach while normal size.
-class Bba19_Run : public Component {
- public:
-  GameObject* bba = nullptr;
-  Animator* bba_anim = nullptr;
-  float second = 0;
+namespace stage19 {
+inline bool normalSize() {
+  return Inisial::size_flg == kNormal;
+}
 
-  void fields(Fields& f) override;
-  void setUp() override;
-  void frame() override;
-};
+// Her friends' walk: fixed poses per window, only while they are their normal size.
+inline constexpr Walker::Style kWalk{true, normalSize};
+}  // namespace stage19
 
 // Using the big light from slot 1: towards the elevator it grows the small old women; at the
 // storeroom it lights the eye. Between the ends (the camera moving) it does both.
