@@ -6,7 +6,7 @@ set -euo pipefail
 
 group=${1:-build}
 build_pkgs=(g++ cmake ninja-build pkg-config nlohmann-json3-dev
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   fonts-mplus fonttools)
 test_pkgs=(googletest libgtest-dev libbenchmark-dev xvfb xauth)
 # python3-brotli lets fonttools write the page's font as WOFF2.

@@ -1,6 +1,6 @@
-// Sound through SDL2_mixer into SDL's "disk" audio driver, which writes the mixed stream to a
-// file: a played sound leaves its samples there, at the level the settings ask for. Music loops
-// at its loop points.
+// Sound through the game's own mixer into SDL's "disk" audio driver, which writes the mixed
+// stream to a file: a played sound leaves its samples there, at the level the settings ask for.
+// Music loops at its loop points.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 
 #include "app/temp_dir.h"
 #include "backends/sdl/audio_latch.h"
-#include "backends/sdl/music_mixer.h"
 #include "backends/sdl/sdl_audio.h"
+#include "backends/sdl/voice_mixer.h"
 
 namespace gu::desktop {
 namespace {
@@ -135,16 +135,16 @@ TEST_F(DiskAudio, LoopedMusicKeepsPlayingAndStopStopsIt) {
   EXPECT_LT(stopped.frames(), size_t(0.2 * kSynthRate)) << "still playing after stop";
 }
 
-TEST(MusicMixer, PlaysTheIntroOnceThenLoopsAndNeverPlaysTheTail) {
-  auto track = std::make_shared<MusicTrack>();
-  track->samples.assign(300, 1000);                        // intro: 0..299
-  track->samples.insert(track->samples.end(), 200, 2000);  // loop: 300..499
-  track->samples.insert(track->samples.end(), 100, 3000);  // rings after the loop end
-  track->loopStart = 300;
-  track->loopEnd = 500;
-  MusicMixer mixer;
-  mixer.start(1, track, true, 1);
-  std::vector<int16_t> out(2 * 2000, 0);
+TEST(VoiceMixer, PlaysTheIntroOnceThenLoopsAndNeverPlaysTheTail) {
+  auto clip = std::make_shared<Clip>();
+  clip->samples.assign(300, 1000);                       // intro: 0..299
+  clip->samples.insert(clip->samples.end(), 200, 2000);  // loop: 300..499
+  clip->samples.insert(clip->samples.end(), 100, 3000);  // rings after the loop end
+  clip->loopStart = 300;
+  clip->loopEnd = 500;
+  VoiceMixer mixer(4, VoiceMixer::WhenFull::TakeTheFirst);
+  mixer.start(1, clip, true, 1);
+  std::vector<int32_t> out(2 * 2000, 0);
   mixer.mixInto(out.data(), 2000);
   for (int f = 0; f < 2000; ++f) {
     int expected = f < 300 ? 1000 : 2000;
@@ -153,12 +153,12 @@ TEST(MusicMixer, PlaysTheIntroOnceThenLoopsAndNeverPlaysTheTail) {
   }
 }
 
-TEST(MusicMixer, AOneShotPieceEndsAndAHeldMixerAddsNothing) {
-  auto track = std::make_shared<MusicTrack>();
-  track->samples.assign(100, 500);
-  MusicMixer mixer;
-  mixer.start(1, track, false, 0.5f);
-  std::vector<int16_t> out(2 * 150, 0);
+TEST(VoiceMixer, AOneShotClipEndsAndAHeldMixerAddsNothing) {
+  auto clip = std::make_shared<Clip>();
+  clip->samples.assign(100, 500);
+  VoiceMixer mixer(4, VoiceMixer::WhenFull::TakeTheFirst);
+  mixer.start(1, clip, false, 0.5f);
+  std::vector<int32_t> out(2 * 150, 0);
   mixer.setHeld(true);
   mixer.mixInto(out.data(), 150);
   EXPECT_EQ(out[0], 0) << "held";
@@ -167,6 +167,66 @@ TEST(MusicMixer, AOneShotPieceEndsAndAHeldMixerAddsNothing) {
   EXPECT_EQ(out[2 * 99], 250);
   EXPECT_EQ(out[2 * 100], 0) << "after its end";
   EXPECT_FALSE(mixer.has(1));
+}
+
+TEST(VoiceMixer, LoudSoundsTogetherSaturateInsteadOfWrapping) {
+  auto loud = std::make_shared<Clip>();
+  loud->samples.assign(10, 30000);
+  auto quiet = std::make_shared<Clip>();
+  quiet->samples.assign(10, -30000);
+  VoiceMixer mixer(4, VoiceMixer::WhenFull::Drop);
+  mixer.start(1, loud, false, 1);
+  mixer.start(2, loud, false, 1);
+  std::vector<int32_t> sum(2 * 10, 0);
+  mixer.mixInto(sum.data(), 10);
+  std::vector<int16_t> out(sum.size());
+  VoiceMixer::clipTo(sum.data(), out.data(), int(out.size()));
+  EXPECT_EQ(out[0], 32767);
+  // The sum is clipped once: a loud pair with a quiet one against it is not clipped on the way.
+  mixer.stopAll();
+  mixer.start(1, loud, false, 1);
+  mixer.start(2, loud, false, 1);
+  mixer.start(3, quiet, false, 1);
+  std::fill(sum.begin(), sum.end(), 0);
+  mixer.mixInto(sum.data(), 10);
+  VoiceMixer::clipTo(sum.data(), out.data(), int(out.size()));
+  EXPECT_EQ(out[0], 30000);
+}
+
+TEST(VoiceMixer, WhenEveryVoiceIsBusyEffectsAreDroppedAndMusicTakesTheFirst) {
+  auto clip = std::make_shared<Clip>();
+  clip->samples.assign(1000, 100);
+  VoiceMixer effects(2, VoiceMixer::WhenFull::Drop);
+  EXPECT_TRUE(effects.start(1, clip, false, 1));
+  EXPECT_TRUE(effects.start(2, clip, false, 1));
+  EXPECT_FALSE(effects.start(3, clip, false, 1));
+  EXPECT_TRUE(effects.has(1) && effects.has(2) && !effects.has(3));
+  EXPECT_TRUE(effects.start(2, clip, true, 1)) << "a source replays on its own voice";
+
+  VoiceMixer music(2, VoiceMixer::WhenFull::TakeTheFirst);
+  music.start(1, clip, true, 1);
+  music.start(2, clip, true, 1);
+  EXPECT_TRUE(music.start(3, clip, true, 1));
+  EXPECT_TRUE(!music.has(1) && music.has(2) && music.has(3));
+}
+
+TEST(VoiceMixer, APausedVoiceHoldsItsPlaceAndResumesFromIt) {
+  auto clip = std::make_shared<Clip>();
+  for (int i = 0; i < 100; ++i) clip->samples.push_back(int16_t(i));
+  VoiceMixer mixer(4, VoiceMixer::WhenFull::Drop);
+  mixer.start(5, clip, false, 1);
+  std::vector<int32_t> out(2 * 10, 0);
+  mixer.mixInto(out.data(), 10);
+  mixer.pause(5);
+  mixer.setHeld(true);  // the game goes to the background and comes back
+  mixer.setHeld(false);
+  EXPECT_FALSE(mixer.playing(5)) << "what the game paused stays paused";
+  std::fill(out.begin(), out.end(), 0);
+  mixer.mixInto(out.data(), 10);
+  EXPECT_EQ(out[18], 0) << "paused";
+  mixer.resume(5);
+  mixer.mixInto(out.data(), 10);
+  EXPECT_EQ(out[0], 10) << "resumes where it paused";
 }
 
 // What an output was told, in order.

@@ -1,0 +1,93 @@
+#include "backends/sdl/voice_mixer.h"
+
+#include <algorithm>
+
+namespace gu::desktop {
+
+VoiceMixer::Voice* VoiceMixer::find(int id) {
+  for (Voice& v : voices_)
+    if (v.id == id) return &v;
+  return nullptr;
+}
+
+const VoiceMixer::Voice* VoiceMixer::find(int id) const {
+  for (const Voice& v : voices_)
+    if (v.id == id) return &v;
+  return nullptr;
+}
+
+bool VoiceMixer::start(int id, std::shared_ptr<const Clip> clip, bool loop, float volume) {
+  if (id == 0 || !clip || voices_.empty()) return false;
+  Voice* v = find(id);
+  if (!v) v = find(0);
+  if (!v) {
+    if (whenFull_ == WhenFull::Drop) return false;
+    v = &voices_[0];
+  }
+  *v = Voice{id, std::move(clip), 0, loop, false, volume};
+  return true;
+}
+
+void VoiceMixer::stop(int id) {
+  if (Voice* v = id ? find(id) : nullptr) *v = Voice{};
+}
+
+void VoiceMixer::pause(int id) {
+  if (Voice* v = id ? find(id) : nullptr) v->paused = true;
+}
+
+void VoiceMixer::resume(int id) {
+  if (Voice* v = id ? find(id) : nullptr) v->paused = false;
+}
+
+void VoiceMixer::stopAll() {
+  for (Voice& v : voices_) v = Voice{};
+}
+
+bool VoiceMixer::has(int id) const {
+  return id != 0 && find(id);
+}
+
+bool VoiceMixer::playing(int id) const {
+  const Voice* v = id ? find(id) : nullptr;
+  return v && !v->paused;
+}
+
+void VoiceMixer::setVolume(int id, float volume) {
+  if (Voice* v = id ? find(id) : nullptr) v->volume = volume;
+}
+
+bool VoiceMixer::inUse(const Clip* clip) const {
+  for (const Voice& v : voices_)
+    if (v.id && v.clip.get() == clip) return true;
+  return false;
+}
+
+void VoiceMixer::mixInto(int32_t* stereo, int frames) {
+  if (held_) return;
+  for (Voice& v : voices_) {
+    if (!v.id || v.paused) continue;
+    const std::vector<int16_t>& s = v.clip->pcm();
+    size_t end = v.clip->loopEnd ? std::min(v.clip->loopEnd, s.size()) : s.size();
+    size_t restart = v.clip->loopStart < end ? v.clip->loopStart : 0;
+    float level = v.volume * gain_;
+    for (int f = 0; f < frames; ++f) {
+      if (v.position >= (v.loop ? end : s.size())) {
+        if (!v.loop || end == 0) {
+          v = Voice{};
+          break;
+        }
+        v.position = restart;
+      }
+      int32_t add = int32_t(float(s[v.position++]) * level);
+      stereo[2 * f] += add;
+      stereo[2 * f + 1] += add;
+    }
+  }
+}
+
+void VoiceMixer::clipTo(const int32_t* mixed, int16_t* out, int samples) {
+  for (int i = 0; i < samples; ++i) out[i] = int16_t(std::clamp(mixed[i], -32768, 32767));
+}
+
+}  // namespace gu::desktop
