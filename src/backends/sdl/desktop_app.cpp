@@ -29,14 +29,33 @@ constexpr int kIconSize = 64;
 // The window closed while a script was running.
 struct WindowClosed {};
 
+struct SurfaceFree {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+
 struct Prepared {
   std::unique_ptr<Session> session;
   std::string scene;
+  bool stepped = false;                       // the first scene is loaded and has run a step
+  std::vector<RasterWorkers::Done> pictures;  // its first frame's, rasterised ahead
+  std::unique_ptr<SDL_Surface, SurfaceFree> icon;
+
+  Prepared() = default;
+  Prepared(Prepared&&) = default;
+  Prepared& operator=(Prepared&&) = default;
+  ~Prepared() {
+    for (RasterWorkers::Done& d : pictures) SDL_FreeSurface(d.surface);
+  }
 };
 
-// The engine and the first scene's content (its JSON, its sounds synthesised), made on a
-// worker while the main thread opens the window.
-Prepared prepare(const DesktopOptions& o, const std::string& storeDir) {
+// What the first frame needs, made on a worker while the main thread opens the window: the engine
+// and the first scene's content (its JSON, its sounds synthesised). With `ahead`, the first scene
+// also runs its first step (its sounds wait in `ahead`'s latch for the device) and the pictures
+// of its first frame are rasterised for the window the main thread is opening (`window`; none
+// when it could not open one). The main thread's part of starting up, opening the window, takes
+// far longer than all of this.
+Prepared prepare(const DesktopOptions& o, const std::string& storeDir, AudioOut* ahead,
+                 std::shared_future<std::optional<Letterbox>> window) {
   Prepared p;
   Session::Options options;
   options.assetsDir = o.assets;
@@ -45,12 +64,29 @@ Prepared prepare(const DesktopOptions& o, const std::string& storeDir) {
   options.advertsFromSettings = o.script.empty() && o.frames == 0;
   options.strictContent = false;  // a player's game logs a content fault and plays on
   p.session = std::make_unique<Session>(options);
-  game::pickStartLanguage(p.session->engine(), localeLanguage());
-  if (o.seed) p.session->engine().random().reseed(*o.seed);
+  Engine& engine = p.session->engine();
+  game::pickStartLanguage(engine, localeLanguage());
+  if (o.seed) engine.random().reseed(*o.seed);
   p.scene = !o.scene.empty()   ? o.scene
-            : o.script.empty() ? game::firstScene(p.session->engine())
+            : o.script.empty() ? game::firstScene(engine)
                                : std::string();
-  if (!p.scene.empty()) p.session->engine().checkScene(p.scene);
+  if (!p.scene.empty()) engine.checkScene(p.scene);
+  if (engine.assets().exists(kIconSprite)) {
+    std::string error;  // a window without its icon is no fault
+    ImageInfo info(engine.assets());
+    p.icon.reset(SpriteCache::load(engine.assets().diskPath(kIconSprite), info.size(kIconSprite),
+                                   kIconSize, error));
+  }
+  if (!ahead) return p;
+  std::optional<Letterbox> box = window.get();
+  if (!box || p.scene.empty()) return p;
+  engine.setAudioOut(ahead);
+  engine.loadScene(p.scene);
+  engine.step(float(FixedStepClock::kStep), PointerInput{});
+  p.stepped = true;
+  std::vector<SpriteRequest> requests;
+  spriteRequests(engine.drawList(), *box, requests);
+  p.pictures = SpriteCache::rasteriseAhead(requests, engine.assets(), kMaxTextureSide);
   return p;
 }
 
@@ -117,8 +153,22 @@ DesktopApp::Video::~Video() {
 DesktopApp::DesktopApp(const DesktopConfig& config)
     : config_(config), frameLog_(config.options.frameLog) {
   const DesktopOptions& o = config_.options;
-  auto prepared = std::async(std::launch::async, prepare, o, config_.storeDir);
-  openWindow();
+  // Playing and counted runs step and draw their first scene themselves from the start; a
+  // script starts its own way.
+  bool ahead = config_.prepareFirstFrame && o.script.empty();
+  std::promise<std::optional<Letterbox>> window;
+  auto prepared = std::async(std::launch::async, prepare, o, config_.storeDir,
+                             ahead ? &latch_ : nullptr, window.get_future().share());
+  bool windowTold = false;
+  try {
+    openWindow([&](const Letterbox& box) {
+      window.set_value(box);
+      windowTold = true;
+    });
+  } catch (...) {
+    if (!windowTold) window.set_value(std::nullopt);
+    throw;
+  }
   // Opening the sound device can take a tenth of a second (more when there is none and SDL
   // tries every driver); the first frame does not wait for it. The main thread makes no more
   // SDL init calls from here on, so the two do not meet.
@@ -132,8 +182,10 @@ DesktopApp::DesktopApp(const DesktopConfig& config)
   Prepared p = prepared.get();  // rethrows a LoadError of the first scene
   session_ = std::move(p.session);
   firstScene_ = p.scene;
+  firstStepped_ = p.stepped;
   sprites_ = std::make_unique<SpriteCache>(renderer_.get(), engine().assets(), maxTextureSide_);
-  setIcon();
+  sprites_->adopt(std::move(p.pictures));
+  if (p.icon) SDL_SetWindowIcon(window_.get(), p.icon.get());
   wireEngine();
 }
 
@@ -149,7 +201,7 @@ DesktopApp::~DesktopApp() {
   session_.reset();
 }
 
-void DesktopApp::openWindow() {
+void DesktopApp::openWindow(const std::function<void(const Letterbox&)>& sized) {
   const DesktopOptions& o = config_.options;
   video_ = std::make_unique<Video>();
   int w = o.windowWidth, h = o.windowHeight;
@@ -163,6 +215,13 @@ void DesktopApp::openWindow() {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // The first frame's pictures are made for the window as it will most likely be (a HiDPI
+  // screen may give more pixels; those pictures are then made again at the right size).
+  SDL_Rect screen;
+  if (o.fullscreen && SDL_GetDisplayBounds(0, &screen) == 0 && screen.w > 0 && screen.h > 0)
+    sized(Letterbox(screen.w, screen.h, screen.w, screen.h));
+  else
+    sized(Letterbox(w, h, w, h));
   window_.reset(
       SDL_CreateWindow("Going Up", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags));
   if (!window_) throw DesktopError(std::string("cannot open a window: ") + SDL_GetError());
@@ -178,17 +237,6 @@ void DesktopApp::openWindow() {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_.get(), &info) == 0 && info.max_texture_width > 0)
     maxTextureSide_ = std::min({maxTextureSide_, info.max_texture_width, info.max_texture_height});
-}
-
-void DesktopApp::setIcon() {
-  if (!engine().assets().exists(kIconSprite)) return;
-  std::string error;
-  ImageInfo info(engine().assets());
-  if (SDL_Surface* icon = SpriteCache::load(engine().assets().diskPath(kIconSprite),
-                                            info.size(kIconSprite), kIconSize, error)) {
-    SDL_SetWindowIcon(window_.get(), icon);
-    SDL_FreeSurface(icon);
-  }
 }
 
 void DesktopApp::wireEngine() {
@@ -303,6 +351,18 @@ Letterbox DesktopApp::letterbox() const {
 void DesktopApp::step() {
   auto start = Clock::now();
   engine().step(float(FixedStepClock::kStep), pointer_.next());
+  afterStep();
+  timing_.stepMs += msSince(start);
+}
+
+void DesktopApp::firstStep() {
+  if (!firstStepped_) {
+    if (!firstScene_.empty()) engine().loadScene(firstScene_);
+    step();
+    return;
+  }
+  firstStepped_ = false;
+  auto start = Clock::now();
   afterStep();
   timing_.stepMs += msSince(start);
 }
@@ -454,8 +514,7 @@ int DesktopApp::playFrame(double elapsed) {
 int DesktopApp::play() {
   setPauseInBackground(true);
   rasteriseOnWorkers();
-  if (!firstScene_.empty()) engine().loadScene(firstScene_);
-  step();
+  firstStep();
   renderWhole();  // the first frame waits for its pictures: there is nothing to show before it
   present();
   const double frequency = double(SDL_GetPerformanceFrequency());
@@ -476,11 +535,13 @@ int DesktopApp::play() {
 }
 
 int DesktopApp::runFrames() {
-  if (!firstScene_.empty()) engine().loadScene(firstScene_);
   int frames = config_.options.frames;
   for (int i = 0; i < frames; ++i) {
     if (!pumpEvents()) return 0;
-    step();
+    if (i == 0)
+      firstStep();
+    else
+      step();
     render();
     if (i == frames - 1 && !screenshotAtEnd()) return 1;
     present();

@@ -4,8 +4,10 @@
 // fixed 60 Hz logic steps and draws once per display frame.
 #include <SDL.h>
 
+#include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "backends/sdl/audio_latch.h"
@@ -26,7 +28,13 @@ struct DesktopConfig {
   std::string fontPath;
   std::string storeDir;      // empty: progress lives in memory only
   bool fitToDisplay = true;  // a window larger than the screen is made smaller
+  // The first scene's first step and the pictures of its first frame are made while the window
+  // opens (the game's own start); tests that step the app themselves leave it off.
+  bool prepareFirstFrame = false;
 };
+
+// The largest picture side asked of a renderer (most take far more).
+constexpr int kMaxTextureSide = 4096;
 
 class DesktopApp {
  public:
@@ -86,13 +94,14 @@ class DesktopApp {
     std::string error;
   };
 
-  void openWindow();
+  // Tells `sized` the letterbox the window will most likely have, before it is opened.
+  void openWindow(const std::function<void(const Letterbox&)>& sized);
   void finishOpeningAudio(bool wait);
-  void setIcon();
   void wireEngine();
   int play();
   int runFrames();
   int runScriptFile();
+  void firstStep();  // the first scene's first step, unless it ran while the window opened
   void afterStep();
   void trimCaches();
   void applyLevels();
@@ -107,7 +116,7 @@ class DesktopApp {
   std::unique_ptr<Video> video_;
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer_;
-  int maxTextureSide_ = 4096;
+  int maxTextureSide_ = kMaxTextureSide;
   std::unique_ptr<SdlAudioOut> audio_;
   std::future<OpenedAudio> audioOpening_;
   AudioLatch latch_;
@@ -115,6 +124,7 @@ class DesktopApp {
   std::unique_ptr<SpriteCache> sprites_;
   std::unique_ptr<Session> session_;  // last, so the engine goes before what it plays through
   std::string firstScene_;
+  bool firstStepped_ = false;  // the first scene's first step ran while the window opened
 
   SdlPointer pointer_;
   FixedStepClock clock_;

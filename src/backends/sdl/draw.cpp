@@ -72,14 +72,18 @@ void drawText(SDL_Renderer* renderer, const DrawItem& item, const Letterbox& box
 
 }  // namespace
 
+void spriteRequests(const DrawList& list, const Letterbox& box, std::vector<SpriteRequest>& out) {
+  out.clear();
+  for (const DrawItem& item : list.items)
+    if (item.kind == DrawItem::Kind::Image && item.image)
+      out.push_back({item.image, item.size.x * box.scaleX(), item.size.y * box.scaleY()});
+}
+
 bool drawFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& box,
                SpriteCache& sprites, TextCache& texts) {
   sprites.beginFrame();
   static thread_local std::vector<SpriteRequest> requests;
-  requests.clear();
-  for (const DrawItem& item : list.items)
-    if (item.kind == DrawItem::Kind::Image && item.image)
-      requests.push_back({item.image, item.size.x * box.scaleX(), item.size.y * box.scaleY()});
+  spriteRequests(list, box, requests);
   sprites.prefetch(requests);
   if (sprites.async()) {
     for (const SpriteRequest& r : requests) sprites.get(*r.path, r.width, r.height);

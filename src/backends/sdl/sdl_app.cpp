@@ -51,6 +51,7 @@ int runSdlApp(const desktop::DesktopOptions& options) {
   config.options = options;
   config.fontPath = fontPath();
   config.storeDir = storeDir(options);
+  config.prepareFirstFrame = true;
   try {
     desktop::DesktopApp app(config);
     return app.run();

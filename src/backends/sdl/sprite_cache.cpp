@@ -72,14 +72,14 @@ SDL_Surface* SpriteCache::load(const std::string& path, Vec2 natural, int size,
   return surface;
 }
 
-int SpriteCache::wantedSize(bool svg, Vec2 natural, float width, float height) const {
+int SpriteCache::wantedSize(bool svg, Vec2 natural, float width, float height, int maxSide) {
   if (!svg) return 0;  // other images are loaded once, at their own size
   float side = std::max(width, height);
   if (natural.x > 0 && natural.y > 0) {
     float scale = std::max(width / natural.x, height / natural.y);
     side = scale * std::max(natural.x, natural.y);
   }
-  return std::clamp(int(std::ceil(side - 0.01f)), 1, maxSide_);
+  return std::clamp(int(std::ceil(side - 0.01f)), 1, maxSide);
 }
 
 SDL_Surface* SpriteCache::make(const std::string& rel, Vec2 natural, int size) {
@@ -153,7 +153,7 @@ const Raster* SpriteCache::get(const std::string& rel, float width, float height
   if (!(width >= 0.5f && height >= 0.5f)) return nullptr;
   bool svg = isSvg(rel);
   Vec2 natural = info_.size(rel);
-  int wanted = wantedSize(svg, natural, width, height);
+  int wanted = wantedSize(svg, natural, width, height, maxSide_);
   if (workers_) {
     const Raster* r =
         cache_.getOrRequest(rel, wanted, [&](int size) { request(rel, natural, svg ? size : 0); });
@@ -163,49 +163,76 @@ const Raster* SpriteCache::get(const std::string& rel, float width, float height
   return cache_.get(rel, wanted, [&](int size) { return make(rel, natural, svg ? size : 0); });
 }
 
-void SpriteCache::prefetch(const std::vector<SpriteRequest>& requests) {
-  struct Job {
-    std::string path;
-    Vec2 natural;
-    int size;
-    SDL_Surface* surface = nullptr;
-  };
-  std::vector<Job> jobs;
+std::vector<RasterWorkers::Job> SpriteCache::newPictures(const std::vector<SpriteRequest>& requests,
+                                                         const AssetRoot& assets, ImageInfo& info,
+                                                         int maxSide, const TextureCache* cache) {
+  std::vector<RasterWorkers::Job> jobs;
   for (const SpriteRequest& r : requests) {
-    if (!(r.width >= 0.5f && r.height >= 0.5f) || !isSvg(*r.path) || cache_.known(*r.path))
-      continue;
+    if (!(r.width >= 0.5f && r.height >= 0.5f) || !isSvg(*r.path)) continue;
+    if (cache && cache->known(*r.path)) continue;
     // The first request of a picture is the one get() rasterises exactly.
     bool queued = false;
-    for (const Job& j : jobs) queued = queued || j.path == *r.path;
+    for (const RasterWorkers::Job& j : jobs) queued = queued || j.key == *r.path;
     if (queued) continue;
-    Vec2 natural = info_.size(*r.path);
-    jobs.push_back({*r.path, natural, wantedSize(true, natural, r.width, r.height)});
+    Vec2 natural = info.size(*r.path);
+    jobs.push_back({*r.path, assets.diskPath(*r.path), natural,
+                    wantedSize(true, natural, r.width, r.height, maxSide)});
   }
-  // The largest first, so the slowest is not left to run alone at the end.
-  std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) { return a.size > b.size; });
-  if (workers_) {
-    for (const Job& j : jobs) request(j.path, j.natural, j.size);
-    return;
-  }
-  if (jobs.size() < 2) return;
-  rasterised_ += long(jobs.size());
+  std::sort(jobs.begin(), jobs.end(), [](const RasterWorkers::Job& a, const RasterWorkers::Job& b) {
+    return a.size > b.size;
+  });
+  return jobs;
+}
+
+std::vector<RasterWorkers::Done> SpriteCache::rasteriseAll(
+    const std::vector<RasterWorkers::Job>& jobs) {
+  std::vector<RasterWorkers::Done> done(jobs.size());
   unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
   threads = std::min(threads, unsigned(jobs.size()));
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
-      std::string error;
-      jobs[i].surface = load(assets_.diskPath(jobs[i].path), jobs[i].natural, jobs[i].size, error);
+      done[i].key = jobs[i].key;
+      done[i].size = jobs[i].size;
+      done[i].surface = load(jobs[i].file, jobs[i].natural, jobs[i].size, done[i].error);
     }
   };
   std::vector<std::thread> pool;
   for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
   for (std::thread& t : pool) t.join();
-  for (Job& j : jobs) {
-    auto& slot = prefetched_[{j.path, j.size}];
+  return done;
+}
+
+std::vector<RasterWorkers::Done> SpriteCache::rasteriseAhead(
+    const std::vector<SpriteRequest>& requests, const AssetRoot& assets, int maxSide) {
+  ImageInfo info(assets);
+  return rasteriseAll(newPictures(requests, assets, info, maxSide, nullptr));
+}
+
+void SpriteCache::adopt(std::vector<RasterWorkers::Done>&& pictures) {
+  for (RasterWorkers::Done& d : pictures) {
+    if (d.surface) {
+      ++rasterised_;
+      cache_.put(d.key, d.size, d.surface);
+    }
+    d.surface = nullptr;  // a picture that failed is tried again, and said, when first drawn
+  }
+  pictures.clear();
+}
+
+void SpriteCache::prefetch(const std::vector<SpriteRequest>& requests) {
+  std::vector<RasterWorkers::Job> jobs = newPictures(requests, assets_, info_, maxSide_, &cache_);
+  if (workers_) {
+    for (const RasterWorkers::Job& j : jobs) request(j.key, j.natural, j.size);
+    return;
+  }
+  if (jobs.size() < 2) return;
+  rasterised_ += long(jobs.size());
+  for (RasterWorkers::Done& d : rasteriseAll(jobs)) {
+    auto& slot = prefetched_[{d.key, d.size}];
     if (slot) SDL_FreeSurface(slot);
-    slot = j.surface;
+    slot = d.surface;
   }
 }
 

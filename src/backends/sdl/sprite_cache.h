@@ -56,8 +56,22 @@ class SpriteCache {
   // its own size.
   static SDL_Surface* load(const std::string& path, Vec2 natural, int size, std::string& error);
 
+  // Rasterises the SVGs among `requests`, on several threads, before there is a renderer (the
+  // first frame's pictures while the window opens); adopt() puts them in a cache.
+  static std::vector<RasterWorkers::Done> rasteriseAhead(const std::vector<SpriteRequest>& requests,
+                                                         const AssetRoot& assets, int maxSide);
+  // Uploads pictures made ahead; those of another size than the frames draw are dropped later
+  // like any raster outgrown.
+  void adopt(std::vector<RasterWorkers::Done>&& pictures);
+
  private:
-  int wantedSize(bool svg, Vec2 natural, float width, float height) const;
+  static int wantedSize(bool svg, Vec2 natural, float width, float height, int maxSide);
+  // The SVGs of `requests` not yet known to the cache, once each at its first size, largest
+  // first (so the slowest is not left to run alone at the end).
+  static std::vector<RasterWorkers::Job> newPictures(const std::vector<SpriteRequest>& requests,
+                                                     const AssetRoot& assets, ImageInfo& info,
+                                                     int maxSide, const TextureCache* cache);
+  static std::vector<RasterWorkers::Done> rasteriseAll(const std::vector<RasterWorkers::Job>& jobs);
   SDL_Surface* make(const std::string& rel, Vec2 natural, int size);
   void request(const std::string& rel, Vec2 natural, int size);
   void report(const std::string& rel, const std::string& error);
