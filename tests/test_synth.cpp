@@ -416,6 +416,31 @@ TEST_F(SoundBankTest, RendersOnceAndKeepsTheResult) {
   EXPECT_EQ(bank.get("sounds/beep.json").samples.size(), samplesFor(0.3));
 }
 
+TEST_F(SoundBankTest, MusicRenderedInSlicesIsTheSameAsInOneGo) {
+  // Two tracks, a release ringing past the loop end (folded back to the loop start), a rest.
+  const std::string tune = R"({"tempo": 150, "loopStart": 1, "tracks": [
+    {"instrument": {"wave": "square", "release": 0.3}, "notes": ["C5 E5 r G5 C6:2"]},
+    {"instrument": {"wave": "triangle"}, "notes": ["C3:2 G3:2 C3:2"]}]})";
+  write("sounds/tune.json", tune);
+  write("sounds/beep.json", R"({"wave": "square", "pitch": "C5", "duration": 0.1})");
+  AssetRoot assets(dir_.string());
+  SoundBank sliced(assets), whole(assets);
+  int calls = 1;
+  while (!sliced.renderSome("sounds/tune.json", 3000)) ++calls;
+  EXPECT_GT(calls, 5) << "rendered in slices, not at once";
+  EXPECT_TRUE(sliced.rendered("sounds/tune.json"));
+  const Pcm& a = sliced.get("sounds/tune.json");
+  const Pcm& b = whole.get("sounds/tune.json");
+  EXPECT_EQ(a.samples, b.samples);
+  EXPECT_EQ(a.loopStart, b.loopStart);
+  EXPECT_EQ(a.loopEnd, b.loopEnd);
+  EXPECT_TRUE(a.isMusic);
+  EXPECT_TRUE(sliced.renderSome("sounds/beep.json", 1)) << "a sound renders whole at once";
+  EXPECT_TRUE(sliced.rendered("sounds/beep.json"));
+  write("sounds/bad.json", R"({"tempo": 0, "tracks": []})");
+  EXPECT_THROW(sliced.renderSome("sounds/bad.json", 1000), LoadError);
+}
+
 TEST_F(SoundBankTest, ErrorsNameTheAssetAsTheGameShowsIt) {
   write("sounds/bad.json", R"({"wave": "square", "pitch": "C5", "duration": -1})");
   AssetRoot assets(dir_.string());

@@ -11,6 +11,9 @@ namespace gu::web {
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
+// About 2 ms of the page's time: a stage's piece of music starts a quarter of a second after
+// its scene, rendered over the steps between.
+constexpr size_t kMusicSamplesPerStep = 150000;
 
 StorageSlot pageStorage() {
   return {page::storageRead, page::storageWrite, page::storageSetAside};
@@ -49,6 +52,7 @@ bool WebApp::step(const PointerInput& pointer) {
   if (!session_) return false;
   try {
     session_->engine().step(kStep, pointer);
+    audio_.pump(kMusicSamplesPerStep);
   } catch (const LoadError& e) {
     error_ = e.what();
     return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <sstream>
 
 #include "platform/assets/load_error.h"
@@ -379,13 +380,14 @@ BlockRenderer blockRendererFor(Wave wave) {
   return renderBlock<Wave::Noise, Filtered>;
 }
 
-// Adds one voice, held for `gateSamples` then released, into out[0 .. gate + release).
-void renderVoice(const Voice& v, double hertz, size_t gateSamples, double gain, uint32_t seed,
-                 float* out, size_t outSize) {
+// Adds one voice, held for `gateSamples` then released, into out[0 .. gate + release); the
+// number of samples written.
+size_t renderVoice(const Voice& v, double hertz, size_t gateSamples, double gain, uint32_t seed,
+                   float* out, size_t outSize) {
   const double rate = kSynthRate;
   size_t releaseSamples = size_t(std::lround(v.release * rate));
   size_t total = std::min(gateSamples + releaseSamples, outSize);
-  if (total == 0) return;
+  if (total == 0) return 0;
   Envelope env{v.attack * rate,        v.decay * rate,      v.sustain,
                double(releaseSamples), double(gateSamples), double(total),
                kEdgeFadeSeconds * rate};
@@ -428,6 +430,7 @@ void renderVoice(const Voice& v, double hertz, size_t gateSamples, double gain, 
     double levelStep = count > 1 ? (last - first) / double(count - 1) : 0.0;
     render(osc, first, levelStep, count, out + block);
   }
+  return total;
 }
 
 float peakOf(const std::vector<float>& mix) {
@@ -593,63 +596,97 @@ Track parseTrack(const Json& value, const std::string& at, const std::string& fi
   return track;
 }
 
-Pcm renderMusic(const Json& recipe, const std::string& file, size_t* lengthOnly) {
-  Fields top(recipe, "", file, {"about", "tempo", "volume", "loopStart", "loopEnd", "tracks"});
-  checkAbout(top);
-  double tempo = top.requiredNumber("tempo", Range{0, 400, true});
-  double volume = top.number("volume", 1, kUnit);
-  const Json& list = top.array("tracks", 1, kMaxTracks);
-  std::vector<Track> tracks;
-  double pieceBeats = 0;
-  for (size_t i = 0; i < list.size(); ++i) {
-    tracks.push_back(parseTrack(list[i], pointerJoin(top.where("tracks"), i), file));
-    pieceBeats = std::max(pieceBeats, tracks.back().beats);
-  }
-  const double secondsPerBeat = 60.0 / tempo;
-  if (pieceBeats * secondsPerBeat > kMaxMusicSeconds)
-    top.fail("tracks", "the piece lasts " + std::to_string(int(pieceBeats * secondsPerBeat)) +
-                           " s; music may last at most " + std::to_string(int(kMaxMusicSeconds)) +
-                           " s");
-  double loopEnd = top.number("loopEnd", pieceBeats, Range{0, pieceBeats, true});
-  double loopStart = top.number("loopStart", 0, Range{0, pieceBeats});
-  auto sampleAt = [&](double beat) { return toSamples(beat * secondsPerBeat); };
-  const size_t endSample = sampleAt(loopEnd);
-  const size_t startSample = sampleAt(loopStart);
-  if (startSample >= endSample)
-    top.fail(top.has("loopStart") ? "loopStart" : "loopEnd",
-             "the loop must start before it ends (it runs from beat " + numberText(loopStart) +
-                 " to beat " + numberText(loopEnd) + ")");
-  if (lengthOnly) {
-    *lengthOnly = endSample;
-    return Pcm{};
-  }
-  double longestRelease = 0;
-  for (const Track& t : tracks) longestRelease = std::max(longestRelease, t.instrument.release);
-  std::vector<float> mix(sampleAt(pieceBeats) + toSamples(longestRelease) + 1, 0.0f);
+}  // namespace
 
-  for (size_t ti = 0; ti < tracks.size(); ++ti) {
-    const Track& t = tracks[ti];
-    for (size_t ni = 0; ni < t.notes.size(); ++ni) {
-      const Note& n = t.notes[ni];
-      if (n.hertz == 0 || n.beat >= loopEnd) continue;
-      size_t start = sampleAt(n.beat);
-      size_t gate = sampleAt(n.beat + n.beats * t.gate) - start;
-      renderVoice(t.instrument, n.hertz, gate, t.instrument.volume * volume,
-                  seedFor(uint32_t(ti) + 1, uint32_t(ni)), mix.data() + start, mix.size() - start);
+// A piece parsed and checked, rendered a few notes at a time: the same samples whether it is
+// rendered in one go or in slices.
+class MusicRender {
+ public:
+  // Parses and checks the piece; with `lengthOnly` it only measures it (and renders nothing).
+  MusicRender(const Json& recipe, const std::string& file, size_t* lengthOnly) {
+    Fields top(recipe, "", file, {"about", "tempo", "volume", "loopStart", "loopEnd", "tracks"});
+    checkAbout(top);
+    double tempo = top.requiredNumber("tempo", Range{0, 400, true});
+    volume_ = top.number("volume", 1, kUnit);
+    const Json& list = top.array("tracks", 1, kMaxTracks);
+    double pieceBeats = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+      tracks_.push_back(parseTrack(list[i], pointerJoin(top.where("tracks"), i), file));
+      pieceBeats = std::max(pieceBeats, tracks_.back().beats);
     }
+    secondsPerBeat_ = 60.0 / tempo;
+    if (pieceBeats * secondsPerBeat_ > kMaxMusicSeconds)
+      top.fail("tracks", "the piece lasts " + std::to_string(int(pieceBeats * secondsPerBeat_)) +
+                             " s; music may last at most " + std::to_string(int(kMaxMusicSeconds)) +
+                             " s");
+    loopEnd_ = top.number("loopEnd", pieceBeats, Range{0, pieceBeats, true});
+    double loopStart = top.number("loopStart", 0, Range{0, pieceBeats});
+    endSample_ = sampleAt(loopEnd_);
+    startSample_ = sampleAt(loopStart);
+    if (startSample_ >= endSample_)
+      top.fail(top.has("loopStart") ? "loopStart" : "loopEnd",
+               "the loop must start before it ends (it runs from beat " + numberText(loopStart) +
+                   " to beat " + numberText(loopEnd_) + ")");
+    if (lengthOnly) {
+      *lengthOnly = endSample_;
+      return;
+    }
+    double longestRelease = 0;
+    for (const Track& t : tracks_) longestRelease = std::max(longestRelease, t.instrument.release);
+    mix_.assign(sampleAt(pieceBeats) + toSamples(longestRelease) + 1, 0.0f);
   }
-  // What rings past the loop's end is heard after the jump back, so it goes in at the start.
-  const size_t loopLength = endSample - startSample;
-  for (size_t i = endSample; i < mix.size(); ++i)
-    mix[startSample + (i - endSample) % loopLength] += mix[i];
-  mix.resize(endSample);
 
-  Pcm pcm;
-  pcm.samples = toPcm16(mix);
-  pcm.isMusic = true;
-  pcm.loopStart = startSample;
-  pcm.loopEnd = endSample;
-  return pcm;
+  // Renders notes until about `samples` samples have been written; true once every note is in.
+  bool advance(size_t samples) {
+    size_t written = 0;
+    for (; track_ < tracks_.size(); ++track_, note_ = 0) {
+      const Track& t = tracks_[track_];
+      for (; note_ < t.notes.size(); ++note_) {
+        if (written >= samples) return false;
+        const Note& n = t.notes[note_];
+        if (n.hertz == 0 || n.beat >= loopEnd_) continue;
+        size_t start = sampleAt(n.beat);
+        size_t gate = sampleAt(n.beat + n.beats * t.gate) - start;
+        written += renderVoice(t.instrument, n.hertz, gate, t.instrument.volume * volume_,
+                               seedFor(uint32_t(track_) + 1, uint32_t(note_)), mix_.data() + start,
+                               mix_.size() - start);
+      }
+    }
+    return true;
+  }
+
+  Pcm finish() {
+    advance(std::numeric_limits<size_t>::max());
+    // What rings past the loop's end is heard after the jump back, so it goes in at the start.
+    const size_t loopLength = endSample_ - startSample_;
+    for (size_t i = endSample_; i < mix_.size(); ++i)
+      mix_[startSample_ + (i - endSample_) % loopLength] += mix_[i];
+    mix_.resize(endSample_);
+    Pcm pcm;
+    pcm.samples = toPcm16(mix_);
+    std::vector<float>().swap(mix_);
+    pcm.isMusic = true;
+    pcm.loopStart = startSample_;
+    pcm.loopEnd = endSample_;
+    return pcm;
+  }
+
+ private:
+  size_t sampleAt(double beat) const { return toSamples(beat * secondsPerBeat_); }
+
+  std::vector<Track> tracks_;
+  double volume_ = 1, secondsPerBeat_ = 0, loopEnd_ = 0;
+  size_t startSample_ = 0, endSample_ = 0;
+  std::vector<float> mix_;
+  size_t track_ = 0, note_ = 0;  // the next note to render
+};
+
+namespace {
+
+Pcm renderMusic(const Json& recipe, const std::string& file, size_t* lengthOnly) {
+  MusicRender piece(recipe, file, lengthOnly);
+  if (lengthOnly) return Pcm{};
+  return piece.finish();
 }
 
 }  // namespace
@@ -722,6 +759,24 @@ bool SoundBank::music(const std::string& rel) {
   seconds(rel);
   Entry& e = entry(rel);
   return e.ready ? e.pcm.isMusic : e.music;
+}
+
+bool SoundBank::renderSome(const std::string& rel, size_t samples) {
+  Entry& e = entry(rel);
+  if (e.ready) return true;
+  if (!music(rel)) {
+    get(rel);  // a sound is short: rendered at once
+    return true;
+  }
+  if (!e.slices)
+    e.slices = std::make_shared<MusicRender>(recipe(rel), assets_.shownName(rel), nullptr);
+  if (!e.slices->advance(samples)) return false;
+  std::call_once(e.rendered, [&] {
+    e.pcm = e.slices->finish();
+    e.ready = true;
+  });
+  e.slices.reset();
+  return true;
 }
 
 bool SoundBank::rendered(const std::string& rel) {

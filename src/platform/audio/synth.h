@@ -40,6 +40,8 @@ double soundSeconds(const Json& recipe, const std::string& file);
 // run (the click, coin and music recipes come back scene after scene). A run that never plays
 // through a sound output (headless) only measures the recipes. Safe to use from several
 // threads, so a backend can render a scene's sounds on workers before the scene needs them.
+class MusicRender;
+
 class SoundBank {
  public:
   explicit SoundBank(const AssetRoot& assets) : assets_(assets) {}
@@ -51,6 +53,11 @@ class SoundBank {
   bool music(const std::string& rel);
   void check(const std::string& rel) { seconds(rel); }
   bool rendered(const std::string& rel);  // whether its samples have been made
+  // Renders a piece of music about `samples` samples at a time, for a backend with one thread
+  // (the page), so the frame that starts a scene does not render a whole piece: true once its
+  // samples are made (get() then has them at once). A sound renders whole on the first call.
+  // Throws as get() does.
+  bool renderSome(const std::string& rel, size_t samples);
   void clear();
 
  private:
@@ -61,6 +68,7 @@ class SoundBank {
     double seconds = 0;
     bool music = false;
     std::exception_ptr failure, measureFailure;
+    std::shared_ptr<MusicRender> slices;  // a piece being rendered by renderSome()
   };
   Entry& entry(const std::string& rel);
   Json recipe(const std::string& rel) const;
