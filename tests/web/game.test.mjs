@@ -231,6 +231,24 @@ describe("the web build", () => {
     }
   });
 
+  test("a floor's music, made a slice per step, starts within half a second of the floor", async () => {
+    const context = await session.browser.newContext(PHONE);
+    try {
+      const { page } = await openGame(context, session.url);
+      const finger = await Finger.on(page);
+      await finger.tap({ centerX: PHONE.viewport.width / 2, centerY: 4 }); // lets sound start
+      await waitSteps(page, 10);
+      assert.equal((await page.evaluate(() => window.goingup.state())).audio.music, 1, "the title's");
+      await finger.tap(await locate(page, "Start_Btn"));
+      await waitFor(page, (d) => d.scene === "stage01", "stage 1");
+      await waitSteps(page, 30);
+      const state = await page.evaluate(() => window.goingup.state());
+      assert.equal(state.audio.music, 1, "the floor's piece, the title's stopped");
+    } finally {
+      await context.close();
+    }
+  });
+
   test("hiding the page pauses the countdown and the sound", async () => {
     const context = await session.browser.newContext(PHONE);
     try {

@@ -61,6 +61,7 @@ export class Game {
     const started = Module.ccall("gu_web_start", "number", ["string"], [scene]);
     if (!started) return this.stop(Module.UTF8ToString(Module._gu_web_error()));
     this.back = new BackGesture(() => Module._gu_web_back());
+    this.prepareAhead();
     wordTheCard(this.turnCard, (key) => this.text(key));
     requestAnimationFrame((t) => this.frame(t));
   }
@@ -91,7 +92,7 @@ export class Game {
     }
     if (due > 0) {
       const painting = performance.now();
-      this.paint();
+      this.paint(begin);
       const end = performance.now();
       this.frameCosts.push({ total: end - begin, paint: end - painting });
       if (this.frameCosts.length > FRAME_SAMPLES) this.frameCosts.shift();
@@ -99,12 +100,14 @@ export class Game {
     }
   }
 
-  // Paints the last step's draw list; false while a picture or the font is still on its way.
-  paint() {
+  // Paints the last step's draw list; false while a picture or the font is still on its way,
+  // or (given when the frame began) while new pictures are being rasterised and the last frame
+  // stays up.
+  paint(frameBegin = null) {
     if (!this.painter) return false;
     const at = this.Module._gu_web_drawing();
     this.view.paintBars(this.Module.HEAPF32, at >> 2);
-    return this.painter.paint(this.Module.HEAPF32, at >> 2, this.view);
+    return this.painter.paint(this.Module.HEAPF32, at >> 2, this.view, frameBegin);
   }
 
   // A text of the game's string table, or "" before the game runs or without one.
@@ -148,6 +151,37 @@ export class Game {
     // The other scenes' pictures get ready while the player looks at the title.
     const idle = window.requestIdleCallback || ((f) => setTimeout(f, 50));
     idle(() => this.sprites.prepareAll());
+  }
+
+  // While the page is idle, each scene is built once and each sound effect rendered, one a
+  // time, so that changing scene does neither in its frame. A first build runs the page's least
+  // optimised code (stage 1 took 17-28 ms to build in its frame, 3 ms once built before): the
+  // first floor is built while the title's pictures are still decoding, the rest later.
+  prepareAhead() {
+    const idle = window.requestIdleCallback || ((f) => setTimeout(() => f({ timeRemaining: () => 10 }), 50));
+    const paths = [...this.sprites.where.keys()];
+    const scenes = paths
+      .filter((p) => /^scenes\/[^/]+\.json$/.test(p))
+      .map((p) => p.slice(7, -5))
+      .sort((a, b) => (a === "stage01" ? -1 : b === "stage01" ? 1 : a < b ? -1 : 1));
+    const work = [
+      ...scenes.map((name) => () => this.Module.ccall("gu_web_prepare_scene", null, ["string"], [name])),
+      ...paths
+        .filter((p) => /^sounds\/[^/]+\.json$/.test(p))
+        .map((rel) => () => this.Module.ccall("gu_web_prepare_sound", null, ["string"], [rel])),
+    ];
+    const some = (deadline) => {
+      if (this.phase === "stopped") return;
+      while (work.length > 0 && (deadline.didTimeout || deadline.timeRemaining() >= 8)) {
+        work.shift()();
+        if (deadline.didTimeout) break;
+      }
+      if (work.length > 0) idle(some, { timeout: 1000 });
+    };
+    setTimeout(() => {
+      if (this.phase !== "stopped" && work.length > 0) work.shift()();
+      idle(some, { timeout: 1000 });
+    }, 0);
   }
 
   stop(why) {

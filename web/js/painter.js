@@ -1,5 +1,6 @@
 // Paints one frame of the engine's draw list (encoded by src/backends/web/draw_encoding.h) on
 // the canvas with Canvas 2D: the clear colour, then every picture and text in order.
+import { Rasters } from "./rasters.js";
 import { TextLayout } from "./text.js";
 
 // The item layout, as in draw_encoding.h.
@@ -8,6 +9,10 @@ const RED = 7, GREEN = 8, BLUE = 9, ALPHA = 10, FLIP_X = 11, FONT_SIZE = 12, ALI
 const STRIDE = 16;
 const HEADER = 8;
 const MAX_TINTED = 64;
+// New pictures are rasterised until this far into a frame (the game's steps count); a frame that
+// made some is painted only if this leaves room for the painting, else the next frame paints it.
+const RASTER_UNTIL_MS = 8;
+const PAINT_FROM_MS = 6;
 
 const channel = (v) => Math.round(Math.min(1, Math.max(0, v)) * 255);
 const isWhite = (r, g, b) => r > 0.998 && g > 0.998 && b > 0.998;
@@ -20,13 +25,20 @@ export class Painter {
     this.strings = strings;
     this.texts = new TextLayout(this.ctx, fontFamily);
     this.tinted = new Map();
+    this.rasters = new Rasters();
+    this.heldLast = false;
   }
 
   // Returns true when everything in the list could be drawn (pictures decoded, font there).
-  paint(heap, base, view) {
+  // With `frameBegin` (when the frame's work began), a frame with new pictures to rasterise may
+  // be held: not painted, the canvas keeping the last one as the desktop keeps its last frame,
+  // and false returned. Without it (the first frame, a canvas just resized and so cleared)
+  // everything is painted at once.
+  paint(heap, base, view, frameBegin = null) {
     const ctx = this.ctx;
     const count = heap[base];
     const k = view.scale;
+    if (!this.rasteriseNew(heap, base, count, k, frameBegin)) return false;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.globalAlpha = 1;
     ctx.fillStyle = `rgb(${channel(heap[base + 1])},${channel(heap[base + 2])},${channel(heap[base + 3])})`;
@@ -47,7 +59,34 @@ export class Painter {
     }
     ctx.globalAlpha = 1;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
+    this.rasters.endFrame();
     return complete;
+  }
+
+  // Rasterises the pictures of the list never drawn before; false when the frame is to be held
+  // (some are left for the next frame, or making them left no room to paint this one).
+  rasteriseNew(heap, base, count, k, frameBegin) {
+    const hold = frameBegin !== null;
+    let made = 0;
+    for (let i = 0; i < count; ++i) {
+      const f = base + HEADER + i * STRIDE;
+      if (heap[f + KIND] !== 0 || !(heap[f + ALPHA] > 0)) continue;
+      const path = this.strings[heap[f + STRING]];
+      if (path === undefined || this.rasters.has(path)) continue;
+      const image = this.sprites.get(path);
+      const w = heap[f + W] * k;
+      const h = heap[f + H] * k;
+      if (!image || !(w >= 0.5 && h >= 0.5)) continue;
+      // A frame held without making anything would wait for ever: the second one makes one.
+      if (hold && performance.now() - frameBegin > RASTER_UNTIL_MS && (made > 0 || !this.heldLast)) {
+        this.heldLast = true;
+        return false;
+      }
+      this.rasters.make(path, image, Math.max(1, Math.round(w)), Math.max(1, Math.round(h)));
+      ++made;
+    }
+    this.heldLast = hold && made > 0 && performance.now() - frameBegin > PAINT_FROM_MS;
+    return !this.heldLast;
   }
 
   picture(heap, f, path, k) {
@@ -62,7 +101,8 @@ export class Painter {
     const rotation = heap[f + ROTATION];
     const flip = heap[f + FLIP_X] !== 0;
     const r = heap[f + RED], g = heap[f + GREEN], b = heap[f + BLUE];
-    const source = isWhite(r, g, b) ? image : this.tint(path, image, r, g, b, w, h);
+    const raster = this.rasters.get(path, image, Math.max(1, Math.round(w)), Math.max(1, Math.round(h))) || image;
+    const source = isWhite(r, g, b) ? raster : this.tint(path, raster, r, g, b, w, h);
     if (rotation === 0 && !flip) {
       // Upright pictures start on whole device pixels, so their edges stay sharp.
       ctx.setTransform(1, 0, 0, 1, 0, 0);

@@ -166,6 +166,7 @@ export class Sound {
       context: this.ctx ? this.ctx.state : "none",
       unlocked: this.unlocked,
       voices: this.voices.size,
+      music: [...this.voices.values()].filter((v) => v.clip.isMusic).length,
     };
   }
 }

@@ -54,12 +54,20 @@ export class Sprites {
     return entry;
   }
 
-  // Decodes every picture not seen yet, so the next scenes show at once.
+  // Decodes every picture not seen yet, so the next scenes show at once: a few at a time in
+  // the page's idle moments (hundreds at once held the page for some 30 ms).
   prepareAll() {
-    for (const path of this.where.keys()) {
-      if (path.startsWith("sprites/") && !this.images.has(path) && TYPES[path.split(".").pop()]) {
-        this.prepare(path);
+    const left = [...this.where.keys()].filter(
+      (path) => path.startsWith("sprites/") && !this.images.has(path) && TYPES[path.split(".").pop()],
+    );
+    const idle = window.requestIdleCallback || ((f) => setTimeout(() => f({ timeRemaining: () => 4 }), 50));
+    const some = (deadline) => {
+      while (left.length > 0 && deadline.timeRemaining() > 1) {
+        const path = left.pop();
+        if (!this.images.has(path)) this.prepare(path);
       }
-    }
+      if (left.length > 0) idle(some, { timeout: 500 });
+    };
+    idle(some, { timeout: 500 });
   }
 }

@@ -61,6 +61,25 @@ bool WebApp::step(const PointerInput& pointer) {
   return true;
 }
 
+void WebApp::prepareScene(const std::string& scene) {
+  if (!session_) return;
+  try {
+    session_->engine().checkScene(scene);
+  } catch (const std::exception&) {
+    // Said when the scene is loaded for real.
+  }
+}
+
+void WebApp::prepareSound(const std::string& rel) {
+  if (!session_) return;
+  try {
+    SoundBank& sounds = session_->engine().sounds();
+    if (!sounds.music(rel)) sounds.get(rel);  // a piece of music renders in slices when played
+  } catch (const std::exception&) {
+    // Said when the sound is first played.
+  }
+}
+
 const std::vector<float>& WebApp::drawing() {
   encoded_.clear();
   if (!session_) return encoded_;

@@ -32,6 +32,12 @@ class WebApp {
   // The draw list of the last step, encoded (see draw_encoding.h).
   const std::vector<float>& drawing();
 
+  // Work done ahead in the page's idle moments, so a scene change does not do it in its frame:
+  // building a scene once (its files read, the page's just-in-time compiler warmed on the
+  // code that builds it) and rendering a sound effect. Faults are left for the real load.
+  void prepareScene(const std::string& scene);
+  void prepareSound(const std::string& rel);
+
   // The browser's back button or swipe, answered by the game's pause.
   void back();
   // Whether the game answers the back gesture now (a floor, or its pause): elsewhere the

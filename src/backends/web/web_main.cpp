@@ -34,6 +34,15 @@ EMSCRIPTEN_KEEPALIVE const float* gu_web_drawing() {
   return app().drawing().data();
 }
 
+// Work done ahead while the page is idle: a scene built once, a sound effect rendered.
+EMSCRIPTEN_KEEPALIVE void gu_web_prepare_scene(const char* scene) {
+  app().prepareScene(scene ? scene : "");
+}
+
+EMSCRIPTEN_KEEPALIVE void gu_web_prepare_sound(const char* rel) {
+  app().prepareSound(rel ? rel : "");
+}
+
 // The browser's back gesture; answers_back says whether the game wants it now.
 EMSCRIPTEN_KEEPALIVE void gu_web_back() {
   app().back();
