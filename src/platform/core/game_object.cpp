@@ -42,12 +42,6 @@ void GameObject::setAnimator(std::unique_ptr<Animator> animator) {
   animator_ = std::move(animator);
 }
 
-bool GameObject::shownInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->shown_) return false;
-  return true;
-}
-
 void GameObject::setShown(bool shown) {
   shown_ = shown;
 }
@@ -65,24 +59,7 @@ GameObject* GameObject::findChild(const std::string& name) const {
   return nullptr;
 }
 
-Vec2 GameObject::worldScale() const {
-  Vec2 s{local_.scale.x, local_.scale.y};
-  for (const GameObject* p = parent_; p && !p->canvasRoot_; p = p->parent_) {
-    s.x *= p->local_.scale.x;
-    s.y *= p->local_.scale.y;
-  }
-  return s;
-}
-
-float GameObject::worldRotation() const {
-  float r = local_.rotation.z;
-  for (const GameObject* p = parent_; p && !p->canvasRoot_; p = p->parent_)
-    r += p->local_.rotation.z;
-  return r;
-}
-
-Vec3 GameObject::position() const {
-  if (!parent_ || parent_->canvasRoot_ || canvasRoot_) return local_.position;
+Vec3 GameObject::nestedPosition() const {
   Vec3 base = parent_->position();
   Vec2 ps = parent_->worldScale();
   Vec2 offset = rotateDegrees({local_.position.x * ps.x, local_.position.y * ps.y},

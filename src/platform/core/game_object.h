@@ -49,7 +49,11 @@ class GameObject {
 
   // Shown flags: shown() is the object's own flag; shownInHierarchy() also needs every parent.
   bool shown() const { return shown_; }
-  bool shownInHierarchy() const;
+  bool shownInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (!o->shown_) return false;
+    return true;
+  }
   void show() { setShown(true); }
   void hide() { setShown(false); }
   void setShown(bool shown);
@@ -71,11 +75,27 @@ class GameObject {
   Vec3 rotation() const { return local_.rotation; }
   void setRotation(Vec3 euler) { local_.rotation = euler; }
 
-  // World transform (canvas pixels for UI objects).
-  Vec3 position() const;
+  // World transform (canvas pixels for UI objects). Inline: the draw list asks them of every
+  // object every frame, and most objects sit at the top of their scene or canvas.
+  Vec3 position() const {
+    if (!parent_ || parent_->canvasRoot_ || canvasRoot_) return local_.position;
+    return nestedPosition();
+  }
   void setPosition(Vec3 world);
-  Vec2 worldScale() const;
-  float worldRotation() const;
+  Vec2 worldScale() const {
+    Vec2 s{local_.scale.x, local_.scale.y};
+    for (const GameObject* p = parent_; p && !p->canvasRoot_; p = p->parent_) {
+      s.x *= p->local_.scale.x;
+      s.y *= p->local_.scale.y;
+    }
+    return s;
+  }
+  float worldRotation() const {
+    float r = local_.rotation.z;
+    for (const GameObject* p = parent_; p && !p->canvasRoot_; p = p->parent_)
+      r += p->local_.rotation.z;
+    return r;
+  }
 
   Sprite* sprite() const { return sprite_.get(); }
   Text* text() const { return text_.get(); }
@@ -110,6 +130,7 @@ class GameObject {
  private:
   friend class Scene;
   friend class SceneBuilder;
+  Vec3 nestedPosition() const;
   Scene& scene_;
   std::string name_;
   std::string tag_ = "Untagged";

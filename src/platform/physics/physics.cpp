@@ -87,7 +87,7 @@ Collider* overlapPoint(const Scene& scene, Vec2 world) {
   return best;
 }
 
-std::vector<Contact> TriggerContacts::update(const Scene& scene) {
+const std::vector<Contact>& TriggerContacts::update(const Scene& scene) {
   shown_.clear();
   shapes_.clear();
   forEachShownCollider(scene, [&](Collider& c) {
@@ -96,8 +96,10 @@ std::vector<Contact> TriggerContacts::update(const Scene& scene) {
   });
   findOverlaps();
 
-  std::vector<Contact> contacts;
-  contacts.reserve(pairs_.size());
+  // Kept from frame to frame, like the other lists: a thousand contacts would otherwise be a
+  // fresh allocation every frame.
+  std::vector<Contact>& contacts = contacts_;
+  contacts.clear();
   now_.clear();
   for (auto [i, j] : pairs_) {
     Collider* a = shown_[i];

@@ -26,7 +26,8 @@ Collider* overlapPoint(const Scene& scene, Vec2 world);
 // one is a trigger is "entered" in its first frame and "stays" in every later frame.
 class TriggerContacts {
  public:
-  std::vector<Contact> update(const Scene& scene);
+  // This frame's contacts, valid until the next update.
+  const std::vector<Contact>& update(const Scene& scene);
   void clear() { previous_.clear(); }
 
  private:
@@ -41,6 +42,7 @@ class TriggerContacts {
   std::vector<float> lefts_;
   std::vector<std::pair<size_t, size_t>> pairs_;
   std::vector<Key> now_;
+  std::vector<Contact> contacts_;
 };
 
 }  // namespace gu
