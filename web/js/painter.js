@@ -13,6 +13,7 @@ const MAX_TINTED = 64;
 // made some is painted only if this leaves room for the painting, else the next frame paints it.
 const RASTER_UNTIL_MS = 8;
 const PAINT_FROM_MS = 6;
+const START_BY_MS = 4;
 
 const channel = (v) => Math.round(Math.min(1, Math.max(0, v)) * 255);
 const isWhite = (r, g, b) => r > 0.998 && g > 0.998 && b > 0.998;
@@ -77,8 +78,10 @@ export class Painter {
       const w = heap[f + W] * k;
       const h = heap[f + H] * k;
       if (!image || !(w >= 0.5 && h >= 0.5)) continue;
-      // A frame held without making anything would wait for ever: the second one makes one.
-      if (hold && performance.now() - frameBegin > RASTER_UNTIL_MS && (made > 0 || !this.heldLast)) {
+      // A picture is begun only early in a frame (one begun late would make the frame long), but
+      // a frame held without making anything would wait for ever: the second one makes one.
+      const late = performance.now() - frameBegin > (made > 0 ? RASTER_UNTIL_MS : START_BY_MS);
+      if (hold && late && (made > 0 || !this.heldLast)) {
         this.heldLast = true;
         return false;
       }

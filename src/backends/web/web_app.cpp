@@ -51,8 +51,11 @@ bool WebApp::start(const std::string& scene) {
 bool WebApp::step(const PointerInput& pointer) {
   if (!session_) return false;
   try {
-    session_->engine().step(kStep, pointer);
-    audio_.pump(kMusicSamplesPerStep);
+    Engine& engine = session_->engine();
+    const Scene* before = engine.scene();
+    engine.step(kStep, pointer);
+    // The step that changes scene has done enough: the new scene's music starts a step later.
+    if (engine.scene() == before) audio_.pump(kMusicSamplesPerStep);
   } catch (const LoadError& e) {
     error_ = e.what();
     return false;
