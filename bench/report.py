@@ -158,10 +158,15 @@ def main():
     table.add(f"peak RSS, worst scene ({worst_scene})", f"{worst_rss:.1f} MB",
               f"{floor_rss:.1f} MB", f"+{worst_rss - floor_rss:.1f} MB", "<= +25 MB",
               worst_rss - floor_rss <= 25)
+    # For reference, no goal: the floor drawing one picture, what drawing any picture costs a
+    # software GL (its shader's compile touches much of libLLVM).
+    _, picture_rss, _ = spawn([floor, "--picture"])
+    table.add("  reference: floor drawing one picture, peak RSS", f"{picture_rss:.1f} MB",
+              f"{floor_rss:.1f} MB", f"+{picture_rss - floor_rss:.1f} MB", "(none)", True)
 
     # Cold start to the title's first presented frame, alternating game and floor.
     print("measuring cold starts ...", file=sys.stderr)
-    game_starts, floor_starts = [], []
+    game_starts, floor_starts, picture_starts = [], [], []
     for _ in range(COLD_RUNS):
         store = tempfile.mkdtemp(dir=tmp)
         t, _, _ = spawn([game, "--scene", "title", "--frames", "1", "--store", store])
@@ -170,9 +175,15 @@ def main():
         t, _, _ = spawn([floor])
         if t:
             floor_starts.append(t * 1000)
+        t, _, _ = spawn([floor, "--picture"])
+        if t:
+            picture_starts.append(t * 1000)
     g, f = statistics.median(game_starts), statistics.median(floor_starts)
+    pic = statistics.median(picture_starts)
     table.add(f"cold start, title (median of {COLD_RUNS})", f"{g:.0f} ms", f"{f:.0f} ms",
               f"{g / f:.2f}x", "<= 1.2x", g / f <= 1.2)
+    table.add("  reference: floor drawing one picture, cold start", f"{pic:.0f} ms", f"{f:.0f} ms",
+              f"{pic / f:.2f}x", "(none)", True)
 
     # Frames: a scripted run through every scene, logged frame by frame (no vsync, so present is
     # the work of presenting, not the wait for the display).

@@ -3,6 +3,9 @@
 // "presented" to the file descriptor in GOINGUP_FIRST_FRAME_FD once the first frame is up, as
 // the game does. `--frames N --frame-log FILE` presents N cleared frames and logs their times in
 // the game's frame-log format, so a frame of the game can be set beside a frame of nothing.
+// `--picture` also draws one window-sized, half-transparent picture every frame: what any program
+// that draws a picture pays a software GL (its shader compiled on the first draw, the texture),
+// a second reference beside the bare floor.
 #include <SDL.h>
 #include <unistd.h>
 
@@ -25,7 +28,10 @@ double cpuMs() {
 int main(int argc, char** argv) {
   int frames = 1;
   const char* logPath = nullptr;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  bool picture = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--picture") == 0) picture = true;
+    if (i + 1 >= argc) break;
     if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
     if (std::strcmp(argv[i], "--frame-log") == 0) logPath = argv[i + 1];
   }
@@ -44,6 +50,16 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "floor_sdl: %s\n", SDL_GetError());
     return 1;
   }
+  SDL_Texture* texture = nullptr;
+  if (picture) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 450, 800, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (s) {
+      SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0xf4, 0xa2, 0x61, 0x80));
+      texture = SDL_CreateTextureFromSurface(renderer, s);
+      SDL_FreeSurface(s);
+    }
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  }
   FILE* log = logPath ? std::fopen(logPath, "w") : nullptr;
   if (log) std::fputs("frame,scene,step_ms,draw_ms,present_ms\n", log);
   for (int f = 1; f <= frames; ++f) {
@@ -53,6 +69,7 @@ int main(int argc, char** argv) {
     double start = cpuMs();
     SDL_SetRenderDrawColor(renderer, 0x2b, 0x22, 0x33, 0xff);
     SDL_RenderClear(renderer);
+    if (texture) SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     double draw = cpuMs() - start;
     start = cpuMs();
     SDL_RenderPresent(renderer);
@@ -63,6 +80,7 @@ int main(int argc, char** argv) {
         if (::write(std::atoi(fd), "presented\n", 10) < 0) std::perror("floor_sdl");
   }
   if (log) std::fclose(log);
+  if (texture) SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();

@@ -164,11 +164,13 @@ export class Game {
       .filter((p) => /^scenes\/[^/]+\.json$/.test(p))
       .map((p) => p.slice(7, -5))
       .sort((a, b) => (a === "stage01" ? -1 : b === "stage01" ? 1 : a < b ? -1 : 1));
+    const scene = (name) => () => this.Module.ccall("gu_web_prepare_scene", null, ["string"], [name]);
+    const sound = (rel) => () => this.Module.ccall("gu_web_prepare_sound", null, ["string"], [rel]);
+    // The first floor, then the sound effects (every scene plays some), then the other scenes.
     const work = [
-      ...scenes.map((name) => () => this.Module.ccall("gu_web_prepare_scene", null, ["string"], [name])),
-      ...paths
-        .filter((p) => /^sounds\/[^/]+\.json$/.test(p))
-        .map((rel) => () => this.Module.ccall("gu_web_prepare_sound", null, ["string"], [rel])),
+      ...scenes.slice(0, 1).map(scene),
+      ...paths.filter((p) => /^sounds\/[^/]+\.json$/.test(p)).map(sound),
+      ...scenes.slice(1).map(scene),
     ];
     const some = (deadline) => {
       if (this.phase === "stopped") return;
