@@ -249,6 +249,44 @@ describe("the web build", () => {
     }
   });
 
+  test("a resized picture is drawn from its old raster, then made again once, one picture a frame", async () => {
+    const context = await session.browser.newContext(PHONE);
+    try {
+      const { page } = await openGame(context, session.url);
+      const made = await page.evaluate(async () => {
+        const { Rasters } = await import("./js/rasters.js");
+        const svg = `<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><rect width="40" height="40" fill="#2ec4b6"/></svg>`;
+        const image = new Image();
+        image.src = URL.createObjectURL(new Blob([svg], { type: "image/svg+xml" })); // as the game's own
+        await image.decode();
+        const rasters = new Rasters();
+        const log = [];
+        const frame = (w) => {
+          const sizes = [];
+          for (const path of ["a", "b"]) {
+            if (!rasters.has(path)) rasters.make(path, image, w, w);
+            const c = rasters.get(path, image, w, w);
+            sizes.push(c.width);
+          }
+          rasters.endFrame();
+          log.push(sizes.join(","));
+        };
+        frame(40);
+        for (let i = 0; i < 20; ++i) frame(80); // both grow at once and stay grown
+        return log;
+      });
+      assert.equal(made[0], "40,40");
+      assert.equal(made[1], "40,40", "drawn from the old raster while the new size is new");
+      const firstRemade = made.findIndex((sizes) => sizes !== "40,40");
+      assert.ok(firstRemade >= 15, `made again only once the size held: frame ${firstRemade}`);
+      assert.equal(made[firstRemade], "80,40", "one picture made again in a frame");
+      assert.equal(made[firstRemade + 1], "80,80", "the other the frame after");
+      assert.equal(made[made.length - 1], "80,80");
+    } finally {
+      await context.close();
+    }
+  });
+
   test("hiding the page pauses the countdown and the sound", async () => {
     const context = await session.browser.newContext(PHONE);
     try {

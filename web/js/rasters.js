@@ -3,7 +3,8 @@
 // once spent 25-35 ms in that). A picture shown for the first time is made before its frame is
 // painted, a few milliseconds' worth per frame; a picture that changes size (an animation) is
 // drawn from its nearest raster and made again once its size has held for a moment, as on the
-// desktop. Rasters not drawn for two seconds are let go.
+// desktop, one picture a frame (a turned phone resizes every picture at once). Rasters not drawn
+// for two seconds are let go.
 const STABLE_FRAMES = 15;
 const IDLE_FRAMES = 120;
 const MAX_PIXELS = 24e6; // about 96 MB of rasters at most; the least recently drawn go first
@@ -13,6 +14,7 @@ export class Rasters {
     this.entries = new Map(); // path -> { canvas, w, h, used, wantW, wantH, wanted }
     this.frame = 0;
     this.pixels = 0;
+    this.remade = false; // a picture made again at a new size this frame
   }
 
   // Whether `path` has a raster at any size.
@@ -28,7 +30,10 @@ export class Rasters {
     e.used = this.frame;
     if (e.w === pw && e.h === ph) return e.canvas;
     if (e.wantW === pw && e.wantH === ph) {
-      if (++e.wanted >= STABLE_FRAMES) return this.make(path, image, pw, ph);
+      if (++e.wanted >= STABLE_FRAMES && !this.remade) {
+        this.remade = true;
+        return this.make(path, image, pw, ph);
+      }
     } else {
       e.wantW = pw;
       e.wantH = ph;
@@ -52,6 +57,7 @@ export class Rasters {
 
   endFrame() {
     ++this.frame;
+    this.remade = false;
     for (const [path, e] of this.entries) {
       if (this.frame - e.used > IDLE_FRAMES) this.drop(path, e);
     }
