@@ -3,6 +3,7 @@
 // `window.goingup` for tests and bug reports.
 import { BackGesture } from "./back.js";
 import { FixedStepClock } from "./clock.js";
+import { runWhenIdle } from "./idle.js";
 import { Painter } from "./painter.js";
 import { PointerQueue, listenForPointer } from "./pointer.js";
 import { Sound } from "./sound.js";
@@ -149,8 +150,7 @@ export class Game {
     if (this.onShown) this.onShown();
     this.resolveReady();
     // The other scenes' pictures get ready while the player looks at the title.
-    const idle = window.requestIdleCallback || ((f) => setTimeout(f, 50));
-    idle(() => this.sprites.prepareAll());
+    this.sprites.prepareAll();
   }
 
   // While the page is idle, each scene is built once and each sound effect rendered, one a
@@ -158,7 +158,6 @@ export class Game {
   // optimised code (stage 1 took 17-28 ms to build in its frame, 3 ms once built before): the
   // first floor is built while the title's pictures are still decoding, the rest later.
   prepareAhead() {
-    const idle = window.requestIdleCallback || ((f) => setTimeout(() => f({ timeRemaining: () => 10 }), 50));
     const paths = [...this.sprites.where.keys()];
     const scenes = paths
       .filter((p) => /^scenes\/[^/]+\.json$/.test(p))
@@ -172,17 +171,11 @@ export class Game {
       ...paths.filter((p) => /^sounds\/[^/]+\.json$/.test(p)).map(sound),
       ...scenes.slice(1).map(scene),
     ];
-    const some = (deadline) => {
-      if (this.phase === "stopped") return;
-      while (work.length > 0 && (deadline.didTimeout || deadline.timeRemaining() >= 8)) {
-        work.shift()();
-        if (deadline.didTimeout) break;
-      }
-      if (work.length > 0) idle(some, { timeout: 1000 });
-    };
+    const stopped = () => this.phase === "stopped";
     setTimeout(() => {
-      if (this.phase !== "stopped" && work.length > 0) work.shift()();
-      idle(some, { timeout: 1000 });
+      if (stopped()) return;
+      work.shift()();
+      runWhenIdle(work, { roomMs: 8, timeout: 1000, stopped });
     }, 0);
   }
 

@@ -1,5 +1,7 @@
 // The game's pictures as images the browser decodes itself from the asset pack: SVGs stay
-// vectors, so the browser draws them at whatever size and pixel ratio they are shown at.
+// vectors, rasterised at whatever size and pixel ratio they are shown at (rasters.js).
+import { runWhenIdle } from "./idle.js";
+
 const TYPES = { svg: "image/svg+xml", png: "image/png", jpg: "image/jpeg", jpeg: "image/jpeg", webp: "image/webp" };
 
 export class Sprites {
@@ -60,14 +62,6 @@ export class Sprites {
     const left = [...this.where.keys()].filter(
       (path) => path.startsWith("sprites/") && !this.images.has(path) && TYPES[path.split(".").pop()],
     );
-    const idle = window.requestIdleCallback || ((f) => setTimeout(() => f({ timeRemaining: () => 4 }), 50));
-    const some = (deadline) => {
-      while (left.length > 0 && deadline.timeRemaining() > 1) {
-        const path = left.pop();
-        if (!this.images.has(path)) this.prepare(path);
-      }
-      if (left.length > 0) idle(some, { timeout: 500 });
-    };
-    idle(some, { timeout: 500 });
+    runWhenIdle(left.map((path) => () => this.images.has(path) || this.prepare(path)));
   }
 }

@@ -98,8 +98,7 @@ const std::vector<Contact>& TriggerContacts::update(const Scene& scene) {
 
   // Kept from frame to frame, like the other lists: a thousand contacts would otherwise be a
   // fresh allocation every frame.
-  std::vector<Contact>& contacts = contacts_;
-  contacts.clear();
+  contacts_.clear();
   now_.clear();
   for (auto [i, j] : pairs_) {
     Collider* a = shown_[i];
@@ -109,13 +108,13 @@ const std::vector<Contact>& TriggerContacts::update(const Scene& scene) {
     bool entered = !std::binary_search(previous_.begin(), previous_.end(), key);
     // Report with the trigger first; two triggers report once, the earlier as the trigger.
     if (a->trigger)
-      contacts.push_back({a, b, entered});
+      contacts_.push_back({a, b, entered});
     else
-      contacts.push_back({b, a, entered});
+      contacts_.push_back({b, a, entered});
   }
   std::sort(now_.begin(), now_.end());
   std::swap(previous_, now_);
-  return contacts;
+  return contacts_;
 }
 
 void TriggerContacts::findOverlaps() {
