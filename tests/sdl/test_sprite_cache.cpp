@@ -153,6 +153,33 @@ TEST_F(SpriteCacheTest, OnWorkersAResizedPictureShowsItsOldRasterUntilTheNewOneI
   cache_->endFrame();
 }
 
+TEST_F(SpriteCacheTest, OnWorkersAGrowingSpriteLeavesNoTrailOfSizes) {
+  // The old woman walking closer and stopping, rasterised on workers: each new size is drawn
+  // from the one before until it is ready, and that one goes once it stops standing in.
+  cache_->setAsync(true);
+  auto frame = [&](float side) {
+    cache_->beginFrame();
+    cache_->get("sprites/box.svg", side, side);
+    cache_->get("sprites/wide.svg", 64, 32);
+    cache_->endFrame();
+    cache_->finishPending();
+  };
+  for (int f = 0; f < 120; ++f) frame(100.0f + float(f));
+  for (int f = 0; f < 120; ++f) frame(219);  // two seconds still
+  EXPECT_EQ(cache_->cache().rasters(), 2u) << "the box at its last size and the still picture";
+  EXPECT_EQ(cache_->cache().bytes(), size_t(219 * 219 * 4 + 64 * 32 * 4));
+}
+
+TEST_F(SpriteCacheTest, ASpriteSwingingBetweenTwoSizesKeepsBothRasters) {
+  // A bobbing walk: a little larger, then back, every few frames.
+  for (int f = 0; f < 240; ++f) {
+    float side = (f / 10) % 2 ? 103.0f : 100.0f;
+    ASSERT_NE(cache_->get("sprites/box.svg", side, side), nullptr);
+    cache_->endFrame();
+  }
+  EXPECT_LE(cache_->cache().made(), 2) << "rasterised again at every swing";
+}
+
 TEST_F(SpriteCacheTest, OnWorkersAnUnreadablePictureIsNotWaitedFor) {
   assets_.file("sprites/broken.svg", "not an svg");
   cache_->setAsync(true);

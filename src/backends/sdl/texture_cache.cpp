@@ -8,6 +8,9 @@ namespace gu::desktop {
 namespace {
 
 constexpr long kIdleFrames = 600;  // ten seconds at 60 frames a second
+// A size another raster of the same picture has replaced goes after a second unused: long
+// enough for a picture that swings between two sizes (a bobbing walk) to keep both.
+constexpr long kSupersededFrames = 60;
 constexpr double kRetireMsPerFrame = 2;
 
 size_t bytesOf(const Raster& r) {
@@ -141,6 +144,28 @@ void TextureCache::dropWhere(Drop drop) {
   }
 }
 
+void TextureCache::dropSuperseded() {
+  // A raster that stood in while a new size was made (or one the picture has grown out of)
+  // goes once the picture is drawn from another raster and this one has not been drawn for a
+  // second; waiting for it to idle for ten seconds let a walker growing closer keep a trail.
+  long now = frame_;
+  for (auto& [key, e] : entries_) {
+    if (e.rasters.size() < 2) continue;
+    bool drawnNow = std::any_of(e.rasters.begin(), e.rasters.end(),
+                                [&](const Raster& r) { return r.lastUsed == now; });
+    if (!drawnNow) continue;
+    for (auto r = e.rasters.begin(); r != e.rasters.end();) {
+      if (r->lastUsed < now - kSupersededFrames) {
+        bytes_ -= bytesOf(*r);
+        retire(r->texture);
+        r = e.rasters.erase(r);
+      } else {
+        ++r;
+      }
+    }
+  }
+}
+
 void TextureCache::retire(SDL_Texture* texture) {
   retired_.push_back(texture);
 }
@@ -170,6 +195,7 @@ void TextureCache::endFrame() {
       it = it->second.failed ? entries_.erase(it) : std::next(it);
   } else {
     dropWhere([&](const Raster& r) { return r.lastUsed < now - kIdleFrames; });
+    dropSuperseded();
   }
   if (bytes_ > budget_) {
     // Drop the least recently drawn until the cache fits; what this frame drew stays.

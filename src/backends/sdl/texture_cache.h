@@ -2,8 +2,9 @@
 // Textures made from pictures and texts, kept per key (a file, a text) at the sizes they are
 // drawn at, as long as they are drawn: whatever was not drawn for ten seconds goes, and so does
 // the least recently drawn once the cache outgrows its budget. A size a picture has outgrown
-// (not drawn this frame or the last) goes as soon as the picture gets a new raster. A trim keeps
-// only what the next frame draws (after a scene change or when the game releases unused assets).
+// (not drawn this frame or the last) goes as soon as the picture gets a new raster, and one
+// another raster has replaced goes after a second. A trim keeps only what the next frame draws
+// (after a scene change or when the game releases unused assets).
 #include <SDL.h>
 
 #include <string>
@@ -89,6 +90,7 @@ class TextureCache {
   const Raster* add(Entry& e, SDL_Surface* surface, int size);
   template <class Drop>
   void dropWhere(Drop drop);
+  void dropSuperseded();
   void retire(SDL_Texture* texture);  // destroyed in a later endFrame()
   void destroyRetired();
 
