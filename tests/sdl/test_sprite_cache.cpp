@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../support.h"
+#include "backends/sdl/draw.h"
 #include "backends/sdl/sprite_cache.h"
 
 namespace gu::desktop {
@@ -178,6 +179,99 @@ TEST_F(SpriteCacheTest, ASpriteSwingingBetweenTwoSizesKeepsBothRasters) {
     cache_->endFrame();
   }
   EXPECT_LE(cache_->cache().made(), 2) << "rasterised again at every swing";
+}
+
+TEST_F(SpriteCacheTest, APictureOffTheCanvasKeepsOnlyAPreviewThatStandsInWhenItComesOn) {
+  // A side room the view pans to: off the canvas it costs a quarter of its raster.
+  cache_->setAsync(true);
+  auto frame = [&](bool onCanvas) {
+    cache_->beginFrame();
+    const Raster* r = nullptr;
+    if (onCanvas)
+      r = cache_->get("sprites/wide.svg", 256, 128);
+    else
+      cache_->keepPreview("sprites/wide.svg", 256, 128);
+    cache_->endFrame();
+    return r;
+  };
+  frame(false);
+  cache_->finishPending();
+  for (int f = 0; f < 30; ++f) frame(false);
+  EXPECT_EQ(cache_->cache().rasters(), 1u);
+  EXPECT_EQ(cache_->cache().bytes(), size_t(128 * 64 * 4)) << "a half-size preview only";
+  // The pan: its first frame on the canvas is drawn from the preview, not held back.
+  const Raster* r = frame(true);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->width, 128);
+  EXPECT_EQ(cache_->missing(), 0);
+  cache_->finishPending();
+  r = frame(true);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->width, 256) << "its own raster, made at its size at once";
+  for (int f = 0; f < 90; ++f) frame(true);
+  EXPECT_EQ(cache_->cache().bytes(), size_t(256 * 128 * 4)) << "the preview has gone";
+  EXPECT_EQ(cache_->rasterised(), 2) << "the preview and the picture, once each";
+  // Off the canvas again: back to a preview, and the full raster goes.
+  for (int f = 0; f < 90; ++f) {
+    frame(false);
+    cache_->finishPending();
+  }
+  EXPECT_EQ(cache_->cache().bytes(), size_t(128 * 64 * 4));
+}
+
+TEST_F(SpriteCacheTest, APictureFirstSeenOffTheCanvasIsMadeAheadAsAPreview) {
+  std::string wide = "sprites/wide.svg", box = "sprites/box.svg";
+  std::vector<RasterWorkers::Done> made = SpriteCache::rasteriseAhead(
+      {{&wide, 256, 128, true}, {&box, 64, 64, true}, {&box, 64, 64, false}}, *root_, 4096);
+  ASSERT_EQ(made.size(), 2u);
+  for (const RasterWorkers::Done& d : made) {
+    ASSERT_NE(d.surface, nullptr) << d.key;
+    if (d.key == wide) {
+      EXPECT_TRUE(d.preview);
+      EXPECT_EQ(d.surface->w, 128);
+    } else {
+      EXPECT_FALSE(d.preview) << "drawn on the canvas too: made at its size";
+      EXPECT_EQ(d.surface->w, 64);
+    }
+  }
+  cache_->adopt(std::move(made));
+  cache_->setAsync(true);
+  cache_->beginFrame();
+  const Raster* r = cache_->get(wide, 256, 128);
+  ASSERT_NE(r, nullptr) << "the preview stands in";
+  EXPECT_EQ(r->width, 128);
+  cache_->endFrame();
+}
+
+TEST(SpriteRequests, APictureIsOffTheCanvasOnlyWhenNoneOfItFallsOnIt) {
+  struct Case {
+    Vec2 centre;
+    float rotation;
+    bool off;
+  };
+  // A 100 x 100 picture on the 720 x 1280 canvas, in a window with bars left and right.
+  const Case cases[] = {
+      {{360, 640}, 0, false}, {{-51, 640}, 0, true},   {{-49, 640}, 0, false},
+      {{771, 640}, 0, true},  {{769, 640}, 0, false},  {{360, -51}, 0, true},
+      {{360, 1331}, 0, true}, {{-60, 640}, 45, false},  // turned, a corner reaches in
+      {{-60, 640}, 90, true},
+  };
+  std::string path = "sprites/box.svg";
+  Letterbox box(900, 800, 900, 800);
+  for (const Case& c : cases) {
+    DrawList list;
+    DrawItem item;
+    item.image = &path;
+    item.centre = c.centre;
+    item.size = {100, 100};
+    item.rotation = c.rotation;
+    list.items.push_back(item);
+    std::vector<SpriteRequest> out;
+    spriteRequests(list, box, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].offCanvas, c.off)
+        << "centre " << c.centre.x << "," << c.centre.y << " turned " << c.rotation;
+  }
 }
 
 TEST_F(SpriteCacheTest, OnWorkersAnUnreadablePictureIsNotWaitedFor) {

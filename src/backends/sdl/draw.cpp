@@ -20,8 +20,21 @@ bool upright(float degrees) {
   return std::fmod(degrees, 360.0f) == 0;
 }
 
+// Whether any of the picture, turned as it is drawn, falls on the canvas.
+bool onCanvas(const DrawItem& item, const Letterbox& box) {
+  float w = item.size.x * box.scaleX(), h = item.size.y * box.scaleY();
+  float turn = item.rotation * float(M_PI / 180.0);
+  float c = std::fabs(std::cos(turn)), s = std::fabs(std::sin(turn));
+  float halfW = (w * c + h * s) / 2, halfH = (w * s + h * c) / 2;
+  Vec2 centre = box.toPixels(item.centre);
+  const PixelRect& canvas = box.canvas();
+  return centre.x + halfW > float(canvas.x) && centre.x - halfW < float(canvas.x + canvas.w) &&
+         centre.y + halfH > float(canvas.y) && centre.y - halfH < float(canvas.y + canvas.h);
+}
+
 void drawImage(SDL_Renderer* renderer, const DrawItem& item, const Letterbox& box,
                SpriteCache& sprites) {
+  if (!onCanvas(item, box)) return;
   float w = item.size.x * box.scaleX(), h = item.size.y * box.scaleY();
   const Raster* raster = sprites.get(*item.image, w, h);
   if (!raster) return;
@@ -76,7 +89,8 @@ void spriteRequests(const DrawList& list, const Letterbox& box, std::vector<Spri
   out.clear();
   for (const DrawItem& item : list.items)
     if (item.kind == DrawItem::Kind::Image && item.image)
-      out.push_back({item.image, item.size.x * box.scaleX(), item.size.y * box.scaleY()});
+      out.push_back({item.image, item.size.x * box.scaleX(), item.size.y * box.scaleY(),
+                     !onCanvas(item, box)});
 }
 
 bool drawFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& box,
@@ -86,7 +100,12 @@ bool drawFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& bo
   spriteRequests(list, box, requests);
   sprites.prefetch(requests);
   if (sprites.async()) {
-    for (const SpriteRequest& r : requests) sprites.get(*r.path, r.width, r.height);
+    for (const SpriteRequest& r : requests) {
+      if (r.offCanvas)
+        sprites.keepPreview(*r.path, r.width, r.height);
+      else
+        sprites.get(*r.path, r.width, r.height);
+    }
     if (sprites.missing() > 0) {
       sprites.endFrame();
       texts.endFrame();

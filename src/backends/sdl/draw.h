@@ -12,7 +12,8 @@
 
 namespace gu::desktop {
 
-// The pictures `list` draws, at their size in output pixels.
+// The pictures `list` draws, at their size in output pixels, each marked when it falls wholly
+// outside the canvas (and is not drawn).
 void spriteRequests(const DrawList& list, const Letterbox& box, std::vector<SpriteRequest>& out);
 
 // False, with nothing drawn, when the sprites are made on workers and one of the frame's

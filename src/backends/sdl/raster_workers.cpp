@@ -29,7 +29,7 @@ void RasterWorkers::work() {
     queue_.pop_front();
     ++running_;
     lock.unlock();
-    Done d{job.key, job.size, nullptr, ""};
+    Done d{job.key, job.size, nullptr, "", job.preview};
     d.surface = SpriteCache::load(job.file, job.natural, job.size, d.error);
     lock.lock();
     --running_;

@@ -20,13 +20,15 @@ class RasterWorkers {
     std::string key;   // the picture's asset path
     std::string file;  // where it is on disk
     Vec2 natural;
-    int size = 0;  // see SpriteCache::load
+    int size = 0;          // see SpriteCache::load
+    bool preview = false;  // for a picture off the canvas (see Raster::preview)
   };
   struct Done {
     std::string key;
     int size = 0;
     SDL_Surface* surface = nullptr;  // null: it could not be read
     std::string error;
+    bool preview = false;
   };
 
   explicit RasterWorkers(unsigned threads);

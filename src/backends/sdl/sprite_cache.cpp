@@ -82,6 +82,11 @@ int SpriteCache::wantedSize(bool svg, Vec2 natural, float width, float height, i
   return std::clamp(int(std::ceil(side - 0.01f)), 1, maxSide);
 }
 
+int SpriteCache::previewSize(Vec2 natural, float width, float height, int maxSide) {
+  // In steps, so a picture changing size off the canvas does not ask for one every frame.
+  return std::min(sizeStep(wantedSize(true, natural, width / 2, height / 2, maxSide)), maxSide);
+}
+
 SDL_Surface* SpriteCache::make(const std::string& rel, Vec2 natural, int size) {
   auto ready = prefetched_.find({rel, size});
   if (ready != prefetched_.end()) {
@@ -114,10 +119,10 @@ void SpriteCache::setAsync(bool async) {
   }
 }
 
-void SpriteCache::request(const std::string& rel, Vec2 natural, int size) {
+void SpriteCache::request(const std::string& rel, Vec2 natural, int size, bool preview) {
   if (!pending_.insert({rel, size}).second) return;
   if (size > 0) ++rasterised_;
-  workers_->submit({rel, assets_.diskPath(rel), natural, size});
+  workers_->submit({rel, assets_.diskPath(rel), natural, size, preview});
 }
 
 void SpriteCache::upload(double budgetMs) {
@@ -133,7 +138,7 @@ void SpriteCache::upload(double budgetMs) {
     RasterWorkers::Done& d = finished_[n];
     pending_.erase({d.key, d.size});
     if (!d.surface) report(d.key, d.error);
-    cache_.put(d.key, d.size, d.surface);
+    cache_.put(d.key, d.size, d.surface, d.preview);
   }
   finished_.erase(finished_.begin(), finished_.begin() + long(n));
 }
@@ -163,21 +168,32 @@ const Raster* SpriteCache::get(const std::string& rel, float width, float height
   return cache_.get(rel, wanted, [&](int size) { return make(rel, natural, svg ? size : 0); });
 }
 
+void SpriteCache::keepPreview(const std::string& rel, float width, float height) {
+  if (!workers_ || !(width >= 0.5f && height >= 0.5f) || !isSvg(rel)) return;
+  Vec2 natural = info_.size(rel);
+  cache_.keepPreview(rel, previewSize(natural, width, height, maxSide_),
+                     [&](int size) { request(rel, natural, size, true); });
+}
+
 std::vector<RasterWorkers::Job> SpriteCache::newPictures(const std::vector<SpriteRequest>& requests,
                                                          const AssetRoot& assets, ImageInfo& info,
                                                          int maxSide, const TextureCache* cache) {
   std::vector<RasterWorkers::Job> jobs;
-  for (const SpriteRequest& r : requests) {
-    if (!(r.width >= 0.5f && r.height >= 0.5f) || !isSvg(*r.path)) continue;
-    if (cache && cache->known(*r.path)) continue;
-    // The first request of a picture is the one get() rasterises exactly.
-    bool queued = false;
-    for (const RasterWorkers::Job& j : jobs) queued = queued || j.key == *r.path;
-    if (queued) continue;
-    Vec2 natural = info.size(*r.path);
-    jobs.push_back({*r.path, assets.diskPath(*r.path), natural,
-                    wantedSize(true, natural, r.width, r.height, maxSide)});
-  }
+  // The pictures on the canvas first, so one drawn both on and off it is made at its size.
+  for (bool offCanvas : {false, true})
+    for (const SpriteRequest& r : requests) {
+      if (r.offCanvas != offCanvas) continue;
+      if (!(r.width >= 0.5f && r.height >= 0.5f) || !isSvg(*r.path)) continue;
+      if (cache && cache->known(*r.path)) continue;
+      // The first request of a picture is the one get() rasterises exactly.
+      bool queued = false;
+      for (const RasterWorkers::Job& j : jobs) queued = queued || j.key == *r.path;
+      if (queued) continue;
+      Vec2 natural = info.size(*r.path);
+      int size = offCanvas ? previewSize(natural, r.width, r.height, maxSide)
+                           : wantedSize(true, natural, r.width, r.height, maxSide);
+      jobs.push_back({*r.path, assets.diskPath(*r.path), natural, size, offCanvas});
+    }
   std::sort(jobs.begin(), jobs.end(), [](const RasterWorkers::Job& a, const RasterWorkers::Job& b) {
     return a.size > b.size;
   });
@@ -194,6 +210,7 @@ std::vector<RasterWorkers::Done> SpriteCache::rasteriseAll(
     for (size_t i; (i = next.fetch_add(1)) < jobs.size();) {
       done[i].key = jobs[i].key;
       done[i].size = jobs[i].size;
+      done[i].preview = jobs[i].preview;
       done[i].surface = load(jobs[i].file, jobs[i].natural, jobs[i].size, done[i].error);
     }
   };
@@ -214,7 +231,7 @@ void SpriteCache::adopt(std::vector<RasterWorkers::Done>&& pictures) {
   for (RasterWorkers::Done& d : pictures) {
     if (d.surface) {
       ++rasterised_;
-      cache_.put(d.key, d.size, d.surface);
+      cache_.put(d.key, d.size, d.surface, d.preview);
     }
     d.surface = nullptr;  // a picture that failed is tried again, and said, when first drawn
   }
@@ -227,6 +244,10 @@ void SpriteCache::prefetch(const std::vector<SpriteRequest>& requests) {
     for (const RasterWorkers::Job& j : jobs) request(j.key, j.natural, j.size);
     return;
   }
+  // Without workers a picture off the canvas is made once it is on it.
+  jobs.erase(std::remove_if(jobs.begin(), jobs.end(),
+                            [](const RasterWorkers::Job& j) { return j.preview; }),
+             jobs.end());
   if (jobs.size() < 2) return;
   rasterised_ += long(jobs.size());
   for (RasterWorkers::Done& d : rasteriseAll(jobs)) {

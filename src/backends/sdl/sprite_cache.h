@@ -18,7 +18,8 @@ namespace gu::desktop {
 
 struct SpriteRequest {
   const std::string* path;
-  float width, height;  // output pixels
+  float width, height;     // output pixels
+  bool offCanvas = false;  // wholly outside the canvas: only its preview is kept
 };
 
 class SpriteCache {
@@ -43,6 +44,10 @@ class SpriteCache {
   bool async() const { return workers_ != nullptr; }
   void beginFrame();  // uploads what the workers have finished (a few milliseconds' worth)
   int missing() const { return missing_; }
+  // A picture drawn wholly outside the canvas (a side room the view pans to) keeps only a
+  // preview at half its size, made on a worker, which stands in for its first frames on the
+  // canvas while its own raster is made. Without workers, nothing is kept for it.
+  void keepPreview(const std::string& rel, float width, float height);
   bool pending() const { return !pending_.empty(); }
   void finishPending();  // waits for the workers and uploads everything they made
 
@@ -66,6 +71,7 @@ class SpriteCache {
 
  private:
   static int wantedSize(bool svg, Vec2 natural, float width, float height, int maxSide);
+  static int previewSize(Vec2 natural, float width, float height, int maxSide);
   // The SVGs of `requests` not yet known to the cache, once each at its first size, largest
   // first (so the slowest is not left to run alone at the end).
   static std::vector<RasterWorkers::Job> newPictures(const std::vector<SpriteRequest>& requests,
@@ -73,7 +79,7 @@ class SpriteCache {
                                                      int maxSide, const TextureCache* cache);
   static std::vector<RasterWorkers::Done> rasteriseAll(const std::vector<RasterWorkers::Job>& jobs);
   SDL_Surface* make(const std::string& rel, Vec2 natural, int size);
-  void request(const std::string& rel, Vec2 natural, int size);
+  void request(const std::string& rel, Vec2 natural, int size, bool preview = false);
   void report(const std::string& rel, const std::string& error);
   void upload(double budgetMs);
 

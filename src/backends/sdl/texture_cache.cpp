@@ -44,7 +44,8 @@ size_t TextureCache::rasters() const {
 std::vector<int> TextureCache::Entry::sizes() const {
   std::vector<int> out;
   out.reserve(rasters.size());
-  for (const Raster& r : rasters) out.push_back(r.size);
+  for (const Raster& r : rasters)
+    if (!r.preview) out.push_back(r.size);
   return out;
 }
 
@@ -63,6 +64,7 @@ const Raster* TextureCache::Entry::use(int size, long frame) {
   for (Raster& r : rasters)
     if (r.size == size) {
       r.lastUsed = frame;
+      r.preview = false;  // drawn at its own size: a raster like any other now
       return &r;
     }
   return nullptr;
@@ -79,17 +81,17 @@ const Raster* TextureCache::Entry::nearest(int size, long frame) {
   return best;
 }
 
-void TextureCache::put(const std::string& key, int size, SDL_Surface* surface) {
+void TextureCache::put(const std::string& key, int size, SDL_Surface* surface, bool preview) {
   Entry& e = entries_[key];
   for (const Raster& r : e.rasters)
     if (r.size == size) {
       SDL_FreeSurface(surface);
       return;
     }
-  add(e, surface, size);
+  add(e, surface, size, preview);
 }
 
-const Raster* TextureCache::add(Entry& e, SDL_Surface* surface, int size) {
+const Raster* TextureCache::add(Entry& e, SDL_Surface* surface, int size, bool preview) {
   if (!surface) {
     e.failed = true;
     return nullptr;
@@ -114,7 +116,7 @@ const Raster* TextureCache::add(Entry& e, SDL_Surface* surface, int size) {
       ++r;
     }
   }
-  e.rasters.push_back({texture, w, h, size, frame_});
+  e.rasters.push_back({texture, w, h, size, frame_, preview});
   bytes_ += bytesOf(e.rasters.back());
   return &e.rasters.back();
 }

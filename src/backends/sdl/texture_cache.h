@@ -20,6 +20,9 @@ struct Raster {
   int width = 0, height = 0;  // texture pixels
   int size = 0;               // the size it was made for (see raster_size.h)
   long lastUsed = 0;
+  // Made small for a picture off the canvas, to stand in for the first frames it is seen
+  // while its own raster is made; never chosen as a size of its own.
+  bool preview = false;
 };
 
 class TextureCache {
@@ -53,7 +56,20 @@ class TextureCache {
     return e.nearest(wanted, frame_);
   }
   // A raster of `key` made elsewhere at `size`; null: the picture cannot be made.
-  void put(const std::string& key, int size, SDL_Surface* surface);
+  void put(const std::string& key, int size, SDL_Surface* surface, bool preview = false);
+  // Keeps the preview of `key` at `size` (a picture off the canvas, not drawn), asking for it
+  // (`request(size)`) when there is none.
+  template <class Request>
+  void keepPreview(const std::string& key, int size, Request&& request) {
+    Entry& e = entries_[key];
+    if (e.failed) return;
+    for (Raster& r : e.rasters)
+      if (r.size == size) {
+        r.lastUsed = frame_;
+        return;
+      }
+    request(size);
+  }
   bool failed(const std::string& key) const {
     auto it = entries_.find(key);
     return it != entries_.end() && it->second.failed;
@@ -82,12 +98,12 @@ class TextureCache {
     std::vector<Raster> rasters;
     std::vector<Held> held;
     bool failed = false;
-    std::vector<int> sizes() const;
+    std::vector<int> sizes() const;  // previews left out
     int hold(int size, long frame);
     const Raster* use(int size, long frame);
     const Raster* nearest(int size, long frame);  // the smallest not smaller, else the largest
   };
-  const Raster* add(Entry& e, SDL_Surface* surface, int size);
+  const Raster* add(Entry& e, SDL_Surface* surface, int size, bool preview = false);
   template <class Drop>
   void dropWhere(Drop drop);
   void dropSuperseded();
