@@ -179,6 +179,7 @@ DesktopApp::DesktopApp(const DesktopConfig& config)
     return a;
   });
   texts_ = std::make_unique<TextCache>(renderer_.get(), config_.fontPath);
+  if (ahead) warmUpRenderer();
   Prepared p = prepared.get();  // rethrows a LoadError of the first scene
   session_ = std::move(p.session);
   firstScene_ = p.scene;
@@ -187,6 +188,26 @@ DesktopApp::DesktopApp(const DesktopConfig& config)
   sprites_->adopt(std::move(p.pictures));
   if (p.icon) SDL_SetWindowIcon(window_.get(), p.icon.get());
   wireEngine();
+}
+
+void DesktopApp::warmUpRenderer() {
+  // A software GL compiles the code that draws a blended picture the first time it is asked
+  // to: about a dozen milliseconds. Drawing one pixel now, while the worker still makes the
+  // first frame's pictures, takes that off the first frame. The pixel is cleared before any
+  // frame is shown.
+  // Pictures come as RGBA, texts as ARGB.
+  for (Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888}) {
+    SDL_Surface* pixel = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, format);
+    if (!pixel) return;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_.get(), pixel);
+    SDL_FreeSurface(pixel);
+    if (!t) return;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_FRect dst{0, 0, 1, 1};
+    SDL_RenderCopyExF(renderer_.get(), t, nullptr, &dst, 0, nullptr, SDL_FLIP_NONE);
+    SDL_RenderFlush(renderer_.get());
+    SDL_DestroyTexture(t);
+  }
 }
 
 DesktopApp::~DesktopApp() {

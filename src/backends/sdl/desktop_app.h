@@ -96,6 +96,7 @@ class DesktopApp {
 
   // Tells `sized` the letterbox the window will most likely have, before it is opened.
   void openWindow(const std::function<void(const Letterbox&)>& sized);
+  void warmUpRenderer();  // the first frame's drawing code compiled ahead
   void finishOpeningAudio(bool wait);
   void wireEngine();
   int play();
