@@ -80,6 +80,20 @@ TEST(SoundBank, ThreadsAskingForOneClipGetTheSameSamplesRenderedOnce) {
   EXPECT_FALSE(seen[0]->samples.empty());
 }
 
+TEST(SoundBank, MusicLetGoIsRenderedAgainTheSameAndEffectsStay) {
+  AssetRoot root(kAssets);
+  SoundBank bank(root);
+  std::vector<int16_t> title = bank.get("sounds/bgm_title.json").samples;
+  const Pcm& kept = bank.get("sounds/bgm_select.json");
+  bank.get("sounds/coin.json");
+  bank.releaseMusic([&](const Pcm& pcm) { return &pcm == &kept; });
+  EXPECT_FALSE(bank.rendered("sounds/bgm_title.json")) << "not kept: let go";
+  EXPECT_TRUE(bank.rendered("sounds/bgm_select.json")) << "kept";
+  EXPECT_TRUE(bank.rendered("sounds/coin.json")) << "an effect stays";
+  EXPECT_EQ(&bank.get("sounds/bgm_select.json"), &kept) << "in place";
+  EXPECT_EQ(bank.get("sounds/bgm_title.json").samples, title) << "heard again, the same";
+}
+
 TEST(SoundBank, ABrokenRecipeFailsEveryTimeItIsAskedFor) {
   AssetRoot root(kAssets);
   SoundBank bank(root);

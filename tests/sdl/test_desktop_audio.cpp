@@ -294,6 +294,35 @@ TEST(AudioLatch, ASoundNotYetRenderedStartsOnceItsSamplesAreMade) {
   EXPECT_EQ(device.calls.back(), "play 3 once 100") << "a clip already made plays at once";
 }
 
+TEST(AudioLatch, ItHoldsOnlyTheSamplesOfWhatStillWaits) {
+  Pcm waiting = squareWave(0.1, 1000, true), stopped = squareWave(0.1, 1000, true);
+  AudioLatch latch;
+  latch.play(1, waiting, true, 1);
+  latch.play(2, stopped, true, 1);
+  latch.stop(2);
+  EXPECT_TRUE(latch.holds(waiting));
+  EXPECT_FALSE(latch.holds(stopped));
+  Recorder device;
+  latch.attach(&device);
+  EXPECT_FALSE(latch.holds(waiting)) << "handed to the device";
+}
+
+TEST_F(DiskAudio, OnlyTheMusicAVoicePlaysOrHoldsIsInUse) {
+  Pcm tune = squareWave(0.5, 1000, true), paused = squareWave(0.5, 1000, true),
+      done = squareWave(0.5, 1000, true);
+  record(0.05, [&](SdlAudioOut& out) {
+    out.play(1, tune, true, 1);
+    out.play(2, paused, true, 1);
+    out.pause(2);
+    out.play(3, done, true, 1);
+    out.stop(3);
+    out.trim();
+    EXPECT_TRUE(out.uses(tune));
+    EXPECT_TRUE(out.uses(paused)) << "a paused piece resumes from its place";
+    EXPECT_FALSE(out.uses(done));
+  });
+}
+
 TEST(AudioLatch, WithoutADeviceNothingIsRendered) {
   AssetRoot root(std::string(GOINGUP_SOURCE_DIR) + "/assets");
   SoundBank sounds(root);

@@ -59,6 +59,12 @@ void AudioLatch::cancelRendering() {
   pending_.clear();
 }
 
+bool AudioLatch::holds(const Pcm& pcm) const {
+  for (const auto& [id, p] : pending_)
+    if (p.pcm == &pcm) return true;
+  return false;
+}
+
 bool AudioLatch::ready(Pending& p) {
   if (!p.pcm && p.sounds && p.sounds->rendered(p.clip)) p.pcm = &p.sounds->get(p.clip);
   return p.pcm && attached_;

@@ -44,6 +44,8 @@ class AudioLatch : public AudioOut {
   // bank goes).
   void cancelRendering();
   size_t waiting() const { return pending_.size(); }
+  // Whether a sound waiting here will play `pcm` (so its samples must stay).
+  bool holds(const Pcm& pcm) const;
 
  private:
   struct Pending {

@@ -418,7 +418,11 @@ void DesktopApp::afterStep() {
 void DesktopApp::trimCaches() {
   sprites_->trimAfterNextFrame();
   texts_->trimAfterNextFrame();
+  // The device forgets its idle clips first: a clip is known by where its samples are, and
+  // the samples let go of below leave their place to others.
   if (audio_) audio_->trim();
+  engine().sounds().releaseMusic(
+      [&](const Pcm& pcm) { return latch_.holds(pcm) || (audio_ && audio_->uses(pcm)); });
 }
 
 void DesktopApp::applyLevels() {

@@ -130,4 +130,12 @@ void SdlAudioOut::trim() {
   }
 }
 
+bool SdlAudioOut::uses(const Pcm& pcm) {
+  std::lock_guard<std::mutex> lock(lock_);
+  auto it = clips_.find(keyOf(pcm));
+  if (it == clips_.end()) return false;
+  const Clip* c = it->second.get();
+  return effects_.inUse(c) || music_.inUse(c);
+}
+
 }  // namespace gu::desktop

@@ -42,6 +42,8 @@ class SdlAudioOut : public AudioOut {
   bool held() const { return held_; }
   // Forgets the clips nothing is playing (after a scene change).
   void trim();
+  // Whether a voice plays `pcm` (playing or paused).
+  bool uses(const Pcm& pcm);
 
   size_t clipCount() const { return clips_.size(); }
 

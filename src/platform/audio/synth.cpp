@@ -712,11 +712,11 @@ double soundSeconds(const Json& recipe, const std::string& file) {
   return double(length) / kSynthRate;
 }
 
-SoundBank::Entry& SoundBank::entry(const std::string& rel) {
+std::shared_ptr<SoundBank::Entry> SoundBank::entry(const std::string& rel) {
   std::lock_guard<std::mutex> lock(lock_);
   auto& slot = cache_[rel];
-  if (!slot) slot = std::make_unique<Entry>();
-  return *slot;
+  if (!slot) slot = std::make_shared<Entry>();
+  return slot;
 }
 
 Json SoundBank::recipe(const std::string& rel) const {
@@ -725,7 +725,8 @@ Json SoundBank::recipe(const std::string& rel) const {
 }
 
 const Pcm& SoundBank::get(const std::string& rel) {
-  Entry& e = entry(rel);
+  std::shared_ptr<Entry> held = entry(rel);  // kept while a worker renders, whatever is released
+  Entry& e = *held;
   // One thread renders a clip; another asking for it meanwhile waits for the same samples.
   std::call_once(e.rendered, [&] {
     try {
@@ -740,7 +741,8 @@ const Pcm& SoundBank::get(const std::string& rel) {
 }
 
 double SoundBank::seconds(const std::string& rel) {
-  Entry& e = entry(rel);
+  std::shared_ptr<Entry> held = entry(rel);
+  Entry& e = *held;
   if (e.ready) return get(rel).seconds();
   std::call_once(e.measured, [&] {
     try {
@@ -757,12 +759,14 @@ double SoundBank::seconds(const std::string& rel) {
 
 bool SoundBank::music(const std::string& rel) {
   seconds(rel);
-  Entry& e = entry(rel);
+  std::shared_ptr<Entry> held = entry(rel);
+  Entry& e = *held;
   return e.ready ? e.pcm.isMusic : e.music;
 }
 
 bool SoundBank::renderSome(const std::string& rel, size_t samples) {
-  Entry& e = entry(rel);
+  std::shared_ptr<Entry> held = entry(rel);
+  Entry& e = *held;
   if (e.ready) return true;
   if (!music(rel)) {
     get(rel);  // a sound is short: rendered at once
@@ -783,6 +787,15 @@ bool SoundBank::rendered(const std::string& rel) {
   std::lock_guard<std::mutex> lock(lock_);
   auto found = cache_.find(rel);
   return found != cache_.end() && found->second->ready && !found->second->failure;
+}
+
+void SoundBank::releaseMusic(const std::function<bool(const Pcm&)>& keep) {
+  std::lock_guard<std::mutex> lock(lock_);
+  for (auto it = cache_.begin(); it != cache_.end();) {
+    const Entry& e = *it->second;
+    bool idle = e.ready && !e.failure && e.pcm.isMusic && !keep(e.pcm);
+    it = idle ? cache_.erase(it) : std::next(it);
+  }
 }
 
 void SoundBank::clear() {

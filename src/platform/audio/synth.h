@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -58,6 +59,10 @@ class SoundBank {
   // samples are made (get() then has them at once). A sound renders whole on the first call.
   // Throws as get() does.
   bool renderSome(const std::string& rel, size_t samples);
+  // Lets go of the pieces of music rendered that `keep` does not hold on to (the ones playing
+  // or about to): a piece is a megabyte or two, and a run hears a dozen. One heard again is
+  // rendered again. Sound effects stay: they are small and come back all the time.
+  void releaseMusic(const std::function<bool(const Pcm&)>& keep);
   void clear();
 
  private:
@@ -70,12 +75,12 @@ class SoundBank {
     std::exception_ptr failure, measureFailure;
     std::shared_ptr<MusicRender> slices;  // a piece being rendered by renderSome()
   };
-  Entry& entry(const std::string& rel);
+  std::shared_ptr<Entry> entry(const std::string& rel);
   Json recipe(const std::string& rel) const;
 
   const AssetRoot& assets_;
   std::mutex lock_;
-  std::map<std::string, std::unique_ptr<Entry>> cache_;
+  std::map<std::string, std::shared_ptr<Entry>> cache_;
 };
 
 }  // namespace gu
