@@ -1,6 +1,6 @@
 // Engine benchmarks: one headless frame of a busy scene (300 objects, and the same mix at 1,000
-// and 3,000), and loading the 300-object scene from JSON. Goals on our machines: a frame under
-// 20 µs at 1,000 objects, a load under 3 ms.
+// and 3,000), loading the 300-object scene from JSON, and rendering each piece of the game's
+// music. Goals on our machines: a frame under 20 µs at 1,000 objects, a load under 3 ms.
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
@@ -8,6 +8,7 @@
 
 #include "app/temp_dir.h"
 #include "game.h"
+#include "platform/audio/synth.h"
 #include "platform/core/engine.h"
 
 namespace {
@@ -87,6 +88,19 @@ void BM_LoadBusyScene(benchmark::State& state) {
   for (auto _ : state) engine->loadSceneNow("busy300");
 }
 BENCHMARK(BM_LoadBusyScene)->Unit(benchmark::kMicrosecond);
+
+const char* const kMusic[] = {"bgm_title",   "bgm_select", "bgm_stage_a", "bgm_stage_b",
+                              "bgm_stage_c", "bgm_ending", "bgm_gameover"};
+
+// A whole piece, as a desktop worker renders it when a scene that plays it starts.
+void BM_RenderMusic(benchmark::State& state) {
+  const std::string name = kMusic[state.range(0)];
+  const gu::Json recipe =
+      gu::readJsonFile(std::string(GOINGUP_SOURCE_DIR) + "/assets/sounds/" + name + ".json", name);
+  for (auto _ : state) benchmark::DoNotOptimize(gu::renderSound(recipe, name).samples.data());
+  state.SetLabel(name);
+}
+BENCHMARK(BM_RenderMusic)->DenseRange(0, std::size(kMusic) - 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

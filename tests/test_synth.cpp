@@ -266,6 +266,72 @@ TEST(SynthLoop, WhatRingsAtTheEndIsHeardAfterTheJumpBack) {
   EXPECT_EQ(peakOf(pcm, samplesFor(0.6), samplesFor(1.4)), 0);
 }
 
+// FNV-1a over the samples' bytes, low byte first.
+uint64_t checksumOf(const std::vector<int16_t>& samples) {
+  uint64_t hash = 14695981039346656037ull;
+  for (int16_t sample : samples)
+    for (int shift : {0, 8}) {
+      hash ^= (uint16_t(sample) >> shift) & 0xFFu;
+      hash *= 1099511628211ull;
+    }
+  return hash;
+}
+
+struct WholeMixCase {
+  const char* name;
+  Json recipe;
+  size_t samples;
+  uint64_t checksum;
+};
+
+// Music is mixed a short window at a time, yet every sample must add up exactly as when the whole
+// piece was mixed in one buffer and folded at the loop's end: these checksums were taken from that
+// whole-piece mix. A recipe or the synthesiser changed on purpose gives new ones (printed below).
+TEST(SynthMusic, MixingInWindowsGivesTheSamplesOfTheWholePieceMixedAtOnce) {
+  // The loop starts mid-piece; notes and releases ring past its end (one for several beats), and
+  // a note after it is never heard.
+  const Json midLoop = Json::parse(R"({"tempo": 120, "loopStart": 2, "loopEnd": 6, "tracks": [
+      {"instrument": {"wave": "square", "duty": 0.3, "release": 0.4,
+                      "vibrato": {"rate": 6, "depth": 0.3, "delay": 0.1}},
+       "notes": ["C5 E5 G5 C6:4 D6"]},
+      {"instrument": {"wave": "saw", "lowpass": 400, "lowpassTo": 3000, "slide": 5,
+                      "release": 0.2, "gate": 1},
+       "notes": ["C3:3 r G2:3"]},
+      {"instrument": {"wave": "noise", "decay": 0.05, "sustain": 0.2, "release": 0.1,
+                      "volume": 0.5},
+       "length": 0.5, "notes": ["C6 r C6 C6 r C6 C6 C6 C6 r C6 C6 C6"]},
+      {"instrument": {"wave": "sine", "arpeggio": {"steps": [0, 4, 7], "step": 0.05},
+                      "release": 1.5},
+       "notes": ["r:5 A4"]}]})");
+  Json quietMidLoop = midLoop;
+  quietMidLoop["volume"] = 0.1;
+  // A note ringing on for eight loops, the fold landing on the whole loop again and again.
+  const Json longRing = Json::parse(R"({"tempo": 120, "loopStart": 1, "loopEnd": 2, "tracks": [
+      {"instrument": {"wave": "triangle", "release": 1}, "notes": ["E4:8"]},
+      {"instrument": {"wave": "square", "release": 0.05}, "length": 0.25,
+       "notes": ["C5 D5 E5 F5 G5 A5 B5 C6 r:2"]}]})");
+  const fs::path sounds = fs::path(GOINGUP_SOURCE_DIR) / "assets" / "sounds";
+  auto shipped = [&](const char* name) { return readJsonFile((sounds / name).string(), name); };
+  const WholeMixCase cases[] = {
+      {"a loop from mid-piece, below the limit", quietMidLoop, 132300, 0x6bff0b1547f35b56},
+      {"a loop from mid-piece, scaled to the limit", midLoop, 132300, 0xc635d7f35e7d5eb9},
+      {"a note ringing over many loops", longRing, 44100, 0xc8544d34ff9a5193},
+      {"bgm_ending", shipped("bgm_ending.json"), 846720, 0xb1ba668c97e9a7c9},
+      {"bgm_gameover", shipped("bgm_gameover.json"), 604800, 0x7ab7227812ed1d83},
+      {"bgm_select", shipped("bgm_select.json"), 962182, 0x05083f444106ecac},
+      {"bgm_stage_a", shipped("bgm_stage_a.json"), 661500, 0x3f73508a13e7d7fa},
+      {"bgm_stage_b", shipped("bgm_stage_b.json"), 814154, 0x56b4dc5f493a51f5},
+      {"bgm_stage_c", shipped("bgm_stage_c.json"), 1008000, 0xd7ebb38cbb2db5fc},
+      {"bgm_title", shipped("bgm_title.json"), 729931, 0x8ffe5377cfedcaa3},
+  };
+  for (const auto& c : cases) {
+    Pcm pcm = renderSound(c.recipe, c.name);
+    EXPECT_EQ(pcm.samples.size(), c.samples) << c.name;
+    EXPECT_EQ(checksumOf(pcm.samples), c.checksum)
+        << c.name << ": now 0x" << std::hex << checksumOf(pcm.samples);
+  }
+}
+
 struct BadCase {
   const char* recipe;
   const char* pointer;

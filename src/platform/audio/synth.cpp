@@ -19,6 +19,8 @@ constexpr double kPeakLimit = 0.89;
 constexpr double kEdgeFadeSeconds = 0.002;
 // Pitch, vibrato, arpeggio and filter sweeps move at this many samples per update.
 constexpr size_t kControlBlock = 32;
+// Music is mixed this many samples at a time (about 0.19 s), so its float mix stays small.
+constexpr size_t kMixWindow = 8192;
 constexpr double kMaxEffectSeconds = 10.0;
 constexpr double kMaxMusicSeconds = 180.0;
 constexpr size_t kMaxLayers = 16;
@@ -326,14 +328,15 @@ struct Oscillator {
   double filterState = 0;
 };
 
-// Adds `count` samples of wave W, with the envelope-and-gain going linearly from `level` by
-// `levelStep` per sample.
+// Adds samples `from` to `to` of a control block of wave W into out[0 ..), with the
+// envelope-and-gain going linearly from `level` by `levelStep` per sample of the block.
 template <Wave W, bool Filtered>
-void renderBlock(Oscillator& o, double level, double levelStep, size_t count, float* out) {
+void renderBlock(Oscillator& o, double level, double levelStep, size_t from, size_t to,
+                 float* out) {
   const double duty = o.duty, step = o.step, dutyOffset = 2.0 * duty - 1.0;
   const double coeff = o.filterCoeff;
   double phase = o.phase, state = o.filterState;
-  for (size_t k = 0; k < count; ++k) {
+  for (size_t k = from; k < to; ++k) {
     double s;
     if constexpr (W == Wave::Square) {
       double fall = phase - duty;
@@ -355,13 +358,13 @@ void renderBlock(Oscillator& o, double level, double levelStep, size_t count, fl
       state += coeff * (s - state);
       s = state;
     }
-    out[k] += float(s * (level + levelStep * double(k)));
+    out[k - from] += float(s * (level + levelStep * double(k)));
   }
   o.phase = phase;
   o.filterState = state;
 }
 
-using BlockRenderer = void (*)(Oscillator&, double, double, size_t, float*);
+using BlockRenderer = void (*)(Oscillator&, double, double, size_t, size_t, float*);
 
 template <bool Filtered>
 BlockRenderer blockRendererFor(Wave wave) {
@@ -380,82 +383,122 @@ BlockRenderer blockRendererFor(Wave wave) {
   return renderBlock<Wave::Noise, Filtered>;
 }
 
-// Adds one voice, held for `gateSamples` then released, into out[0 .. gate + release); the
-// number of samples written.
-size_t renderVoice(const Voice& v, double hertz, size_t gateSamples, double gain, uint32_t seed,
-                   float* out, size_t outSize) {
-  const double rate = kSynthRate;
-  size_t releaseSamples = size_t(std::lround(v.release * rate));
-  size_t total = std::min(gateSamples + releaseSamples, outSize);
-  if (total == 0) return 0;
-  Envelope env{v.attack * rate,        v.decay * rate,      v.sustain,
-               double(releaseSamples), double(gateSamples), double(total),
-               kEdgeFadeSeconds * rate};
-  const double seconds = total / rate;
-  const bool modulated = v.slide != 0 || v.vibrato.depth > 0 || !v.arpeggio.steps.empty();
-  const double nyquistSafe = 0.45 * rate;
-  const bool noise = v.wave == Wave::Noise;
+// One voice, held for `gateSamples` then released, rendered a stretch at a time from its first
+// sample to its last: however its samples are cut into stretches, they come out the same.
+class VoiceRender {
+ public:
+  // It lasts its gate and release, or `limit` samples when that is less.
+  VoiceRender(const Voice& v, double hertz, size_t gateSamples, double gain, uint32_t seed,
+              size_t limit)
+      : voice_(&v), hertz_(hertz), gain_(gain), total_(lengthOf(v, gateSamples, limit)) {
+    const double rate = kSynthRate;
+    const size_t releaseSamples = releaseOf(v);
+    env_ = Envelope{v.attack * rate,        v.decay * rate,      v.sustain,
+                    double(releaseSamples), double(gateSamples), double(total_),
+                    kEdgeFadeSeconds * rate};
+    seconds_ = total_ / rate;
+    modulated_ = v.slide != 0 || v.vibrato.depth > 0 || !v.arpeggio.steps.empty();
+    osc_.duty = v.duty;
+    osc_.noise = Noise{seed};
+    osc_.held = osc_.noise.next();
+    osc_.step = stepFor(hertz);
+    render_ = v.lowpass > 0 ? blockRendererFor<true>(v.wave) : blockRendererFor<false>(v.wave);
+  }
+
+  static size_t lengthOf(const Voice& v, size_t gateSamples, size_t limit) {
+    return std::min(gateSamples + releaseOf(v), limit);
+  }
+  size_t length() const { return total_; }
+  size_t rendered() const { return done_; }
+
+  // Adds its next `count` samples (fewer where it ends) into out[0 ..); how many it added.
+  size_t render(size_t count, float* out) {
+    const size_t from = done_, end = done_ + std::min(count, total_ - done_);
+    while (done_ < end) {
+      const size_t block = done_ - done_ % kControlBlock;
+      const size_t blockEnd = std::min(total_, block + kControlBlock);
+      if (done_ == block) startBlock(block, blockEnd - block);
+      const size_t stop = std::min(blockEnd, end);
+      render_(osc_, level_, levelStep_, done_ - block, stop - block, out + (done_ - from));
+      done_ = stop;
+    }
+    return end - from;
+  }
+
+ private:
+  static size_t releaseOf(const Voice& v) { return size_t(std::lround(v.release * kSynthRate)); }
+
   // Noise without a pitch is white: a new value every sample.
-  auto stepFor = [&](double f) {
-    if (noise) return hertz > 0 ? std::min(1.0, 16.0 * f / rate) : 1.0;
-    return std::min(f, nyquistSafe) / rate;
-  };
+  double stepFor(double f) const {
+    const double rate = kSynthRate;
+    if (voice_->wave == Wave::Noise) return hertz_ > 0 ? std::min(1.0, 16.0 * f / rate) : 1.0;
+    return std::min(f, 0.45 * rate) / rate;
+  }
 
-  Oscillator osc;
-  osc.duty = v.duty;
-  osc.noise = Noise{seed};
-  osc.held = osc.noise.next();
-  osc.step = stepFor(hertz);
-  const BlockRenderer render =
-      v.lowpass > 0 ? blockRendererFor<true>(v.wave) : blockRendererFor<false>(v.wave);
-
-  for (size_t block = 0; block < total; block += kControlBlock) {
+  // Pitch, filter and the envelope's line are set once a control block.
+  void startBlock(size_t block, size_t count) {
+    const Voice& v = *voice_;
+    const double rate = kSynthRate;
     double t = block / rate;
-    if (modulated) {
-      double semis = v.slide * (t / seconds);
+    if (modulated_) {
+      double semis = v.slide * (t / seconds_);
       if (v.vibrato.depth > 0 && t >= v.vibrato.delay)
         semis += v.vibrato.depth * std::sin(2 * kPi * v.vibrato.rate * (t - v.vibrato.delay));
       if (!v.arpeggio.steps.empty())
         semis += v.arpeggio.steps[size_t(t / v.arpeggio.step) % v.arpeggio.steps.size()];
-      osc.step = stepFor(hertz * std::exp2(semis / 12.0));
+      osc_.step = stepFor(hertz_ * std::exp2(semis / 12.0));
     }
     if (v.lowpass > 0) {
-      double cutoff = v.lowpass * std::pow(v.lowpassTo / v.lowpass, t / seconds);
-      osc.filterCoeff = 1.0 - std::exp(-2 * kPi * cutoff / rate);
+      double cutoff = v.lowpass * std::pow(v.lowpassTo / v.lowpass, t / seconds_);
+      osc_.filterCoeff = 1.0 - std::exp(-2 * kPi * cutoff / rate);
     }
-    size_t count = std::min(total - block, kControlBlock);
     // The envelope is exact at both ends of each block, so the first and last samples are 0.
-    double first = env.at(double(block)) * gain;
-    double last = env.at(double(block + count - 1)) * gain;
-    double levelStep = count > 1 ? (last - first) / double(count - 1) : 0.0;
-    render(osc, first, levelStep, count, out + block);
+    level_ = env_.at(double(block)) * gain_;
+    double last = env_.at(double(block + count - 1)) * gain_;
+    levelStep_ = count > 1 ? (last - level_) / double(count - 1) : 0.0;
   }
-  return total;
-}
 
-float peakOf(const std::vector<float>& mix) {
+  const Voice* voice_;
+  double hertz_, gain_;
+  size_t total_;
+  Envelope env_{};
+  double seconds_ = 0;
+  bool modulated_ = false;
+  Oscillator osc_;
+  BlockRenderer render_ = nullptr;
+  size_t done_ = 0;                   // samples rendered so far
+  double level_ = 0, levelStep_ = 0;  // the envelope's line across the current block
+};
+
+float peakOf(const float* mix, size_t size) {
   // Eight independent lanes let the compiler keep this loop wide.
   float lanes[8] = {};
   size_t i = 0;
-  for (; i + 8 <= mix.size(); i += 8)
+  for (; i + 8 <= size; i += 8)
     for (size_t k = 0; k < 8; ++k) {
       float a = std::fabs(mix[i + k]);
       lanes[k] = a > lanes[k] ? a : lanes[k];
     }
   float peak = 0;
-  for (; i < mix.size(); ++i) peak = std::max(peak, std::fabs(mix[i]));
+  for (; i < size; ++i) peak = std::max(peak, std::fabs(mix[i]));
   for (float lane : lanes) peak = std::max(peak, lane);
   return peak;
 }
 
-// Scales the mix down if it would pass the limit, then converts to 16-bit.
-std::vector<int16_t> toPcm16(const std::vector<float>& mix) {
-  float peak = peakOf(mix);
-  const float scale = float((peak > kPeakLimit ? kPeakLimit / peak : 1.0) * 32767.0);
-  std::vector<int16_t> out(mix.size());
+// The mix is scaled down if its peak would pass the limit.
+float pcmScaleFor(float peak) {
+  return float((peak > kPeakLimit ? kPeakLimit / peak : 1.0) * 32767.0);
+}
+
+void convertToPcm16(const float* mix, size_t size, float scale, int16_t* out) {
   // After scaling every sample is within the limit, well inside 16 bits; adding 32768.5 makes
   // the value positive, so truncating rounds to nearest.
-  for (size_t i = 0; i < mix.size(); ++i) out[i] = int16_t(int(mix[i] * scale + 32768.5f) - 32768);
+  for (size_t i = 0; i < size; ++i) out[i] = int16_t(int(mix[i] * scale + 32768.5f) - 32768);
+}
+
+std::vector<int16_t> toPcm16(const std::vector<float>& mix) {
+  std::vector<int16_t> out(mix.size());
+  convertToPcm16(mix.data(), mix.size(), pcmScaleFor(peakOf(mix.data(), mix.size())), out.data());
   return out;
 }
 
@@ -516,8 +559,9 @@ Pcm renderEffect(const Json& recipe, const std::string& file, size_t* lengthOnly
     const Layer& l = layers[i];
     size_t start = toSamples(l.at);
     size_t gate = toSamples(l.at + l.duration) - start;
-    renderVoice(l.voice, l.hertz, gate, l.voice.volume * volume, seedFor(uint32_t(i), 0),
-                mix.data() + start, mix.size() - start);
+    VoiceRender voice(l.voice, l.hertz, gate, l.voice.volume * volume, seedFor(uint32_t(i), 0),
+                      mix.size() - start);
+    voice.render(voice.length(), mix.data() + start);
   }
   Pcm pcm;
   pcm.samples = toPcm16(mix);
@@ -599,7 +643,10 @@ Track parseTrack(const Json& value, const std::string& at, const std::string& fi
 }  // namespace
 
 // A piece parsed and checked, rendered a few notes at a time: the same samples whether it is
-// rendered in one go or in slices.
+// rendered in one go or in slices. It is mixed a short window at a time, each sample of a window
+// summed from every note sounding there in the recipe's order, so it adds up exactly as a mix of
+// the whole piece would. Only the stretch from the loop's start that the ring past the loop's end
+// folds onto stays unconverted until that fold is in.
 class MusicRender {
  public:
   // Parses and checks the piece; with `lengthOnly` it only measures it (and renders nothing).
@@ -633,38 +680,47 @@ class MusicRender {
     }
     double longestRelease = 0;
     for (const Track& t : tracks_) longestRelease = std::max(longestRelease, t.instrument.release);
-    mix_.assign(sampleAt(pieceBeats) + toSamples(longestRelease) + 1, 0.0f);
+    mixLength_ = sampleAt(pieceBeats) + toSamples(longestRelease) + 1;
+    ringEnd_ = endSample_;
+    for (const Track& t : tracks_)
+      for (const Note& n : t.notes)
+        if (plays(n)) {
+          NoteSpan span = spanOf(t, n);
+          ringEnd_ = std::max(
+              ringEnd_, span.start + VoiceRender::lengthOf(t.instrument, span.gate, span.limit));
+        }
+    samples_.assign(endSample_, 0);
+    window_.assign(std::min(kMixWindow, ringEnd_), 0.0f);
+    foldedOnto_.assign(std::min(endSample_ - startSample_, ringEnd_ - endSample_), 0.0f);
+    cursors_.resize(tracks_.size());
+    startPass(Pass::Hopeful, pcmScaleFor(0));  // the scale of a piece within the limit
   }
+  MusicRender(const MusicRender&) = delete;
+  MusicRender& operator=(const MusicRender&) = delete;
 
   // Renders notes until about `samples` samples have been written; true once every note is in.
   bool advance(size_t samples) {
     size_t written = 0;
-    for (; track_ < tracks_.size(); ++track_, note_ = 0) {
-      const Track& t = tracks_[track_];
-      for (; note_ < t.notes.size(); ++note_) {
-        if (written >= samples) return false;
-        const Note& n = t.notes[note_];
-        if (n.hertz == 0 || n.beat >= loopEnd_) continue;
-        size_t start = sampleAt(n.beat);
-        size_t gate = sampleAt(n.beat + n.beats * t.gate) - start;
-        written += renderVoice(t.instrument, n.hertz, gate, t.instrument.volume * volume_,
-                               seedFor(uint32_t(track_) + 1, uint32_t(note_)), mix_.data() + start,
-                               mix_.size() - start);
+    while (pass_ != Pass::Done) {
+      if (track_ == tracks_.size()) {
+        finishWindow();
+        continue;
       }
+      if (written >= samples) return false;
+      if (voice_ == cursors_[track_].sounding.size() && !startNextNote()) {
+        ++track_;
+        voice_ = 0;
+        continue;
+      }
+      written += renderSounding();
     }
     return true;
   }
 
   Pcm finish() {
     advance(std::numeric_limits<size_t>::max());
-    // What rings past the loop's end is heard after the jump back, so it goes in at the start.
-    const size_t loopLength = endSample_ - startSample_;
-    for (size_t i = endSample_; i < mix_.size(); ++i)
-      mix_[startSample_ + (i - endSample_) % loopLength] += mix_[i];
-    mix_.resize(endSample_);
     Pcm pcm;
-    pcm.samples = toPcm16(mix_);
-    std::vector<float>().swap(mix_);
+    pcm.samples = std::move(samples_);
     pcm.isMusic = true;
     pcm.loopStart = startSample_;
     pcm.loopEnd = endSample_;
@@ -672,13 +728,129 @@ class MusicRender {
   }
 
  private:
+  // The first pass converts as it goes, as if the piece needs no scaling (ours are mixed below
+  // the limit); one that turns out louder is rendered once more, scaled to its peak.
+  enum class Pass { Hopeful, Scaled, Done };
+
+  struct NoteSpan {
+    size_t start, gate, limit;  // in samples; `limit`: the longest it may ring
+  };
+  struct Sounding {
+    size_t start;
+    VoiceRender voice;
+  };
+  struct TrackCursor {
+    size_t next = 0;                 // the next note to bring in
+    std::vector<Sounding> sounding;  // in the track's order
+  };
+
   size_t sampleAt(double beat) const { return toSamples(beat * secondsPerBeat_); }
+  bool plays(const Note& n) const { return n.hertz != 0 && n.beat < loopEnd_; }
+  NoteSpan spanOf(const Track& t, const Note& n) const {
+    size_t start = sampleAt(n.beat);
+    return {start, sampleAt(n.beat + n.beats * t.gate) - start, mixLength_ - start};
+  }
+
+  void startPass(Pass pass, float scale) {
+    pass_ = pass;
+    scale_ = scale;
+    for (TrackCursor& c : cursors_) c = TrackCursor{};
+    std::fill(foldedOnto_.begin(), foldedOnto_.end(), 0.0f);
+    startWindow(0);
+  }
+
+  // A window never spans the loop's end, so each is either heard as it is or folded back.
+  void startWindow(size_t from) {
+    windowStart_ = from;
+    windowEnd_ = std::min(from + kMixWindow, from < endSample_ ? endSample_ : ringEnd_);
+    track_ = voice_ = 0;
+  }
+
+  // Brings in the track's next note if it starts inside the window; false when none does.
+  bool startNextNote() {
+    const Track& t = tracks_[track_];
+    TrackCursor& c = cursors_[track_];
+    for (; c.next < t.notes.size(); ++c.next) {
+      const Note& n = t.notes[c.next];
+      if (!plays(n)) continue;
+      NoteSpan span = spanOf(t, n);
+      if (span.start >= windowEnd_) return false;
+      c.sounding.push_back(
+          {span.start, VoiceRender(t.instrument, n.hertz, span.gate, t.instrument.volume * volume_,
+                                   seedFor(uint32_t(track_) + 1, uint32_t(c.next)), span.limit)});
+      ++c.next;
+      return true;
+    }
+    return false;
+  }
+
+  // Adds the window's part of the track's next sounding note; the samples it rendered.
+  size_t renderSounding() {
+    std::vector<Sounding>& sounding = cursors_[track_].sounding;
+    VoiceRender& voice = sounding[voice_].voice;
+    const size_t at = sounding[voice_].start + voice.rendered();
+    size_t rendered = voice.render(windowEnd_ - at, window_.data() + (at - windowStart_));
+    if (voice.rendered() == voice.length())
+      sounding.erase(sounding.begin() + std::ptrdiff_t(voice_));
+    else
+      ++voice_;
+    return rendered;
+  }
+
+  void finishWindow() {
+    const size_t from = windowStart_, to = windowEnd_;
+    if (from >= endSample_) {
+      // What rings past the loop's end is heard after the jump back, so it goes in at the start.
+      const size_t loopLength = endSample_ - startSample_;
+      for (size_t i = from; i < to; ++i)
+        foldedOnto_[(i - endSample_) % loopLength] += window_[i - from];
+    } else {
+      const size_t keepFrom = std::clamp(startSample_, from, to);
+      const size_t keepTo = std::clamp(startSample_ + foldedOnto_.size(), from, to);
+      convert(window_.data(), keepFrom - from, from);
+      if (keepTo > keepFrom)
+        std::copy(window_.begin() + std::ptrdiff_t(keepFrom - from),
+                  window_.begin() + std::ptrdiff_t(keepTo - from),
+                  foldedOnto_.begin() + std::ptrdiff_t(keepFrom - startSample_));
+      convert(window_.data() + (keepTo - from), to - keepTo, keepTo);
+    }
+    std::fill(window_.begin(), window_.begin() + std::ptrdiff_t(to - from), 0.0f);
+    if (to < ringEnd_) {
+      startWindow(to);
+      return;
+    }
+    convert(foldedOnto_.data(), foldedOnto_.size(), startSample_);
+    if (pass_ == Pass::Hopeful && peak_ > kPeakLimit) {
+      startPass(Pass::Scaled, pcmScaleFor(peak_));
+      return;
+    }
+    pass_ = Pass::Done;
+    std::vector<float>().swap(window_);
+    std::vector<float>().swap(foldedOnto_);
+  }
+
+  // Turns finished mix, from sample `at`, into the piece's samples.
+  void convert(const float* mix, size_t size, size_t at) {
+    if (pass_ == Pass::Hopeful) {
+      peak_ = std::max(peak_, peakOf(mix, size));
+      if (peak_ > kPeakLimit) return;  // the next pass makes these samples
+    }
+    convertToPcm16(mix, size, scale_, samples_.data() + at);
+  }
 
   std::vector<Track> tracks_;
   double volume_ = 1, secondsPerBeat_ = 0, loopEnd_ = 0;
   size_t startSample_ = 0, endSample_ = 0;
-  std::vector<float> mix_;
-  size_t track_ = 0, note_ = 0;  // the next note to render
+  size_t mixLength_ = 0;  // where the last release may end at the latest
+  size_t ringEnd_ = 0;    // where the last note heard falls silent (at least the loop's end)
+  std::vector<int16_t> samples_;
+  std::vector<float> window_;      // the mix of [windowStart_, windowEnd_)
+  std::vector<float> foldedOnto_;  // the mix from the loop's start, until the fold is in
+  std::vector<TrackCursor> cursors_;
+  Pass pass_ = Pass::Hopeful;
+  float scale_ = 0, peak_ = 0;
+  size_t windowStart_ = 0, windowEnd_ = 0;
+  size_t track_ = 0, voice_ = 0;  // the next to render in the window
 };
 
 namespace {
