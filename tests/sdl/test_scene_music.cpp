@@ -53,19 +53,25 @@ TEST_F(SceneMusic, ThePieceOfTheSceneLeftIsLetGoAndTheOnePlayingKept) {
     for (int i = 0; i < 600 && !playing(rel); ++i) frames(1);
     return playing(rel);
   };
+  // A piece goes a couple of seconds after its scene, once the next scene plays its own.
+  const int kLater = 130;
   app.engine().loadScene("title");
   frames(1);
   ASSERT_TRUE(untilPlaying("sounds/bgm_title.json"));
   app.engine().loadScene("stage01");
-  frames(2);
   ASSERT_TRUE(untilPlaying("sounds/bgm_stage_a.json"));
+  frames(kLater);
   EXPECT_FALSE(sounds.rendered("sounds/bgm_title.json")) << "the title's piece is let go";
+  // The next floor starts the same piece a few frames in: it is still there.
   app.engine().loadScene("stage04");
-  frames(2);
-  EXPECT_TRUE(playing("sounds/bgm_stage_a.json")) << "the next floor plays the same piece on";
+  for (int i = 0; i < kLater; ++i) {
+    frames(1);
+    ASSERT_TRUE(sounds.rendered("sounds/bgm_stage_a.json")) << "let go in between, frame " << i;
+  }
+  EXPECT_TRUE(playing("sounds/bgm_stage_a.json"));
   app.engine().loadScene("title");
-  frames(2);
   ASSERT_TRUE(untilPlaying("sounds/bgm_title.json")) << "back on the title: made again";
+  frames(kLater);
   EXPECT_FALSE(sounds.rendered("sounds/bgm_stage_a.json"));
 }
 

@@ -412,12 +412,22 @@ void DesktopApp::afterStep() {
     shownScene_ = engine().scene();
     trimCaches();
   }
+  releaseIdleMusic();
   applyLevels();
 }
 
 void DesktopApp::trimCaches() {
   sprites_->trimAfterNextFrame();
   texts_->trimAfterNextFrame();
+  if (audio_) audio_->trim();
+  // The music the last scene played goes a little later: the next scene may start the same
+  // piece a few frames in, and it should find it still made.
+  musicReleaseStep_ = engine().frameCount() + kMusicReleaseSteps;
+}
+
+void DesktopApp::releaseIdleMusic() {
+  if (musicReleaseStep_ == 0 || engine().frameCount() < musicReleaseStep_) return;
+  musicReleaseStep_ = 0;
   // The device forgets its idle clips first: a clip is known by where its samples are, and
   // the samples let go of below leave their place to others.
   if (audio_) audio_->trim();

@@ -105,6 +105,7 @@ class DesktopApp {
   void firstStep();  // the first scene's first step, unless it ran while the window opened
   void afterStep();
   void trimCaches();
+  void releaseIdleMusic();
   void applyLevels();
   void handle(const SDL_Event& e);
   void updateBackground();
@@ -130,6 +131,9 @@ class DesktopApp {
   SdlPointer pointer_;
   FixedStepClock clock_;
   const Scene* shownScene_ = nullptr;
+  // Two seconds of steps after a scene change, the music no longer played is let go.
+  static constexpr long kMusicReleaseSteps = 120;
+  long musicReleaseStep_ = 0;
   bool quit_ = false;
   bool focused_ = true, minimised_ = false;
   bool pauseInBackground_ = false;
