@@ -195,20 +195,12 @@ const GameObject* heldButton(const GameObject& o) {
   return nullptr;
 }
 
-Vec2 naturalSize(ImageInfo& images, const Sprite& s) {
-  if (s.sizedPath != s.image.path) {
-    s.naturalSize = images.size(s.image.path);
-    s.sizedPath = s.image.path;
-  }
-  return s.naturalSize;
-}
-
 // The canvas rectangle a UI object covers (rotation ignored), from its sprite or text.
 bool uiRect(ImageInfo& images, const GameObject& o, Vec2& centre, Vec2& half) {
   Vec2 size;
   if (o.sprite() && o.sprite()->raycast) {
     const Sprite& s = *o.sprite();
-    size = s.fixedSize ? s.size : (s.image.empty() ? Vec2{} : naturalSize(images, s));
+    size = s.fixedSize ? s.size : s.naturalSize(images);
   } else {
     return false;
   }
@@ -363,7 +355,7 @@ void Engine::buildDrawList() {
     float rotation = o.worldRotation() + pose.rotation;
     Vec2 centre;
     float unit;  // canvas pixels per object unit
-    const std::string* image = o.sprite() ? &o.sprite()->image.path : nullptr;
+    const std::string* image = o.sprite() ? &o.sprite()->image().path : nullptr;
     if (o.isUi()) {
       centre = {p.x + pose.offset.x, p.y + pose.offset.y};
       unit = 1;
@@ -386,7 +378,7 @@ void Engine::buildDrawList() {
     auto& out = o.isUi() ? ui : world;
     if (o.sprite() && image && !image->empty()) {
       const Sprite& s = *o.sprite();
-      Vec2 natural = s.fixedSize ? s.size : naturalSize(images_, s);
+      Vec2 natural = s.fixedSize ? s.size : s.naturalSize(images_);
       // A sprite's own size is in pixels; world sprites convert at 128 pixels per unit.
       float toUnits = (s.fixedSize || o.isUi()) ? 1.0f : 1.0f / 128.0f;
       DrawItem d;
