@@ -75,29 +75,46 @@ std::string crowdedScene(std::mt19937& random, int objects) {
 }
 
 TEST(Contacts, ACrowdedSceneHearsWhatComparingEveryPairGivesFrameByFrame) {
-  std::mt19937 random(11);
-  TempAssets a;
-  a.file("scenes/crowd.json", crowdedScene(random, 120));
-  TestEngine t(a, registry());
-  t.engine->loadScene("crowd");
-  std::set<std::pair<const Collider*, const Collider*>> before;
-  std::vector<GameObject*> objects;
-  for (int frame = 0; frame < 40; ++frame) {
-    t.log.clear();
-    t.step();
-    if (frame == 0)
-      for (auto& o : t.engine->scene()->objects()) objects.push_back(o.get());
-    ASSERT_EQ(t.log.lines(), everyPair(*t.engine->scene(), before)) << "frame " << frame;
-    // Everything drifts; a few objects come and go, so contacts enter, stay and end.
-    for (size_t i = 0; i < objects.size(); ++i) {
-      Vec3 p = objects[i]->position();
-      float dx = std::uniform_real_distribution<float>(-0.4f, 0.4f)(random);
-      objects[i]->setPosition({p.x + dx, p.y, p.z});
-      if (i % 17 == size_t(frame) % 17) objects[i]->hide();
-      if (i % 17 == size_t(frame + 8) % 17) objects[i]->show();
+  struct Case {
+    const char* movement;
+    float drift;    // how far an object moves along x in a frame, at most
+    bool anywhere;  // it jumps to any place instead, so last frame's order is no help
+  };
+  const Case cases[] = {
+      {"everything drifts", 0.4f, false},
+      {"everything jumps anywhere every frame", 0, true},
+  };
+  for (const Case& c : cases) {
+    std::mt19937 random(11);
+    TempAssets a;
+    a.file("scenes/crowd.json", crowdedScene(random, 120));
+    TestEngine t(a, registry());
+    t.engine->loadScene("crowd");
+    std::set<std::pair<const Collider*, const Collider*>> before;
+    std::vector<GameObject*> objects;
+    for (int frame = 0; frame < 40; ++frame) {
+      t.log.clear();
+      t.step();
+      if (frame == 0)
+        for (auto& o : t.engine->scene()->objects()) objects.push_back(o.get());
+      ASSERT_EQ(t.log.lines(), everyPair(*t.engine->scene(), before))
+          << c.movement << ", frame " << frame;
+      // A few objects come and go, so contacts enter, stay and end.
+      for (size_t i = 0; i < objects.size(); ++i) {
+        Vec3 p = objects[i]->position();
+        auto uniform = [&](float lo, float hi) {
+          return std::uniform_real_distribution<float>(lo, hi)(random);
+        };
+        if (c.anywhere)
+          objects[i]->setPosition({uniform(-6, 6), uniform(-4, 4), p.z});
+        else
+          objects[i]->setPosition({p.x + uniform(-c.drift, c.drift), p.y, p.z});
+        if (i % 17 == size_t(frame) % 17) objects[i]->hide();
+        if (i % 17 == size_t(frame + 8) % 17) objects[i]->show();
+      }
     }
+    EXPECT_GT(before.size(), 10u) << c.movement << ": crowded enough to test anything";
   }
-  EXPECT_GT(before.size(), 10u) << "the scene is crowded enough to test anything";
 }
 
 TEST(Contacts, EdgesThatJustTouchAcrossOrDownAreAContact) {

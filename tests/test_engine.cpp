@@ -332,7 +332,7 @@ TEST(Animation, TransitionsFollowTheBooleansAndClipEnds) {
   anim.setBool("close_flg", true);
   t.step();
   EXPECT_EQ(anim.currentState(), "closing");
-  EXPECT_EQ(c->sprite()->image.path, "sprites/b.svg");
+  EXPECT_EQ(c->sprite()->image().path, "sprites/b.svg");
   t.step(14);  // 15 frames = 0.25 s into the 0.5 s clip
   EXPECT_NEAR(leaf->pose().offset.x, 0.5f, 0.04f);
   t.step(15);
@@ -420,6 +420,56 @@ TEST(Rendering, TheFrameIsClearedToTheMainCamerasBackdrop) {
                 std::fabs(got.g - c.expected.g) < 1e-4f &&
                 std::fabs(got.b - c.expected.b) < 1e-4f && got.a == 1)
         << c.why << ": got " << got.r << ", " << got.g << ", " << got.b << ", " << got.a;
+  }
+}
+
+TEST(Rendering, APictureChangedByEachWriterDrawsAtItsOwnSizeTheNextFrame) {
+  TempAssets a;
+  a.file("sprites/sq.svg", kSquareSvg)
+      .file("sprites/wide.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="64"></svg>)");
+  a.file("anims/look.json", R"({"parameters": {"wide": false}, "default": "as_set",
+      "states": {"as_set": {"tracks": []},
+                 "wide": {"tracks": [{"sprite": [[0, "sprites/wide.svg"]]}]}},
+      "transitions": [{"from": "as_set", "to": "wide", "when": {"wide": true}}]})");
+  a.file("prefabs/pic.json", R"({"objects": [{"name": "prefabbed", "sprite": "sprites/sq.svg"}]})");
+  a.file("scenes/s.json", R"({"objects": [{"name": "Canvas", "canvas": true, "children": [
+      {"name": "pic", "sprite": "sprites/sq.svg"},
+      {"name": "animated", "sprite": "sprites/sq.svg", "animator": "anims/look.json"},
+      {"prefab": "prefabs/pic.json",
+       "overrides": {"prefabbed": {"sprite": {"image": "sprites/wide.svg"}}}}]}]})");
+  struct Case {
+    const char* writer;
+    const char* object;
+    void (*change)(TestEngine&);
+  };
+  const Case cases[] = {
+      {"a component setting the picture", "pic",
+       [](TestEngine& t) { t.engine->find("pic")->sprite()->setSprite({"sprites/wide.svg"}); }},
+      {"a picture taken away for a frame, then given", "pic",
+       [](TestEngine& t) {
+         t.engine->find("pic")->sprite()->setSprite({});
+         t.step();
+         t.engine->find("pic")->sprite()->setSprite({"sprites/wide.svg"});
+       }},
+      {"the animator's sprite track", "animated",
+       [](TestEngine& t) { t.engine->find("animated")->animator()->setBool("wide", true); }},
+      {"the scene loader, a prefab's picture replaced by the scene", "prefabbed",
+       [](TestEngine&) {}},
+  };
+  for (const Case& c : cases) {
+    TestEngine t(a, registry());
+    t.engine->loadScene("s");
+    t.step();
+    c.change(t);
+    t.step();
+    const DrawItem* drawn = nullptr;
+    for (const DrawItem& d : t.engine->drawList().items)
+      if (*d.object == c.object) drawn = &d;
+    ASSERT_TRUE(drawn) << c.writer;
+    EXPECT_EQ(*drawn->image, "sprites/wide.svg") << c.writer;
+    EXPECT_FLOAT_EQ(drawn->size.x, 256) << c.writer;
+    EXPECT_FLOAT_EQ(drawn->size.y, 64) << c.writer;
   }
 }
 

@@ -530,7 +530,7 @@ class Ride : public ::testing::Test {
   }
   std::string shows() {
     auto name = [&](const char* o) {
-      std::string p = t->engine->find(o)->sprite()->image.path;
+      std::string p = t->engine->find(o)->sprite()->image().path;
       return p == "sprites/scene.svg" ? std::string("-") : p.substr(9, 1);
     };
     return name("floor_no10") + name("floor_no1");

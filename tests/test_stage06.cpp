@@ -118,7 +118,7 @@ TEST_F(Stage06, HerFirstPackCostsFiveSecondsAndSheMunchesForOneAndAHalf) {
   EXPECT_NEAR(I::second, left - 5 - 0.2f, 0.05f) << "5 s, besides the drag's 0.2 s";
   EXPECT_TRUE(herFlag("eat_flg"));
   h->step();
-  EXPECT_EQ(object("bba").sprite()->image.path, "sprites/stage06/bba_eat.svg");
+  EXPECT_EQ(object("bba").sprite()->image().path, "sprites/stage06/bba_eat.svg");
   h->wait(1.4);
   EXPECT_TRUE(herFlag("eat_flg"));
   h->wait(0.2);
@@ -162,9 +162,9 @@ TEST_F(Stage06, BothPacksWithinOneAndAHalfSecondsStartTheChaseAtOnceTimedFromThe
   use(2);  // the other slot's reaction does not block this one
   EXPECT_EQ(I::stage06_bba_eatnum, 2);
   h->step();
-  EXPECT_EQ(object("bba").sprite()->image.path, "sprites/stage06/bba_flee.svg")
+  EXPECT_EQ(object("bba").sprite()->image().path, "sprites/stage06/bba_flee.svg")
       << "she drops her snack and runs";
-  EXPECT_EQ(object("dog").sprite()->image.path.rfind("sprites/stage06/dog_run", 0), 0u);
+  EXPECT_EQ(object("dog").sprite()->image().path.rfind("sprites/stage06/dog_run", 0), 0u);
   EXPECT_EQ(I::time_stop, 1);
   EXPECT_EQ(I::item01_interval, 1);
   EXPECT_EQ(I::item02_interval, 1);

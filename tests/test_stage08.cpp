@@ -30,7 +30,7 @@ class Stage08 : public ::testing::Test {
       if (o->name() == name) return o.get();
     return nullptr;
   }
-  std::string look(const char* name) { return object(name)->sprite()->image.path; }
+  std::string look(const char* name) { return object(name)->sprite()->image().path; }
   float cameraX() { return h->engine().mainCamera()->position().x; }
   bool charmed() { return object("bba")->animator()->getBool("love_flg"); }
   int played(const char* sound) {

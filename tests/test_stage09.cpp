@@ -48,7 +48,7 @@ class Stage09 : public ::testing::Test {
   // The capsule in slot 1..3, as the slot image shows it.
   std::string look(int slot) {
     const char* names[] = {"item01", "item02", "item03"};
-    return object(names[slot - 1]).sprite()->image.path;
+    return object(names[slot - 1]).sprite()->image().path;
   }
   std::unique_ptr<Player> player;
   Session* h = nullptr;
@@ -63,7 +63,7 @@ TEST_F(Stage09, EachOfTheFirstThreeTurnsCostsFiveHundredAndFillsTheNextSlot) {
     EXPECT_EQ(I::popup_lock, 1) << "turn " << n;
     EXPECT_EQ(I::time_stop, 0) << "turn " << n << ": the countdown runs under the popup";
     EXPECT_TRUE(kLooks.count(look(n))) << "turn " << n << ": " << look(n);
-    EXPECT_EQ(object("Item").sprite()->image.path, look(n)) << "turn " << n;
+    EXPECT_EQ(object("Item").sprite()->image().path, look(n)) << "turn " << n;
     EXPECT_TRUE(shown("item_back")) << "turn " << n;
     EXPECT_TRUE(shown("gacha")) << "turn " << n << ": the machine stays";
     EXPECT_EQ(timesPlayed("sounds/stage09_gacha.json"), n) << "turn " << n;

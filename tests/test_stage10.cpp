@@ -118,7 +118,7 @@ TEST_F(Stage10, AClearWithUnderASecondLeftPaysNothing) {
   EXPECT_TRUE(shown("clear"));
   EXPECT_EQ(I::all_money, 1500) << "whole seconds left times 100 is 0";
   for (const char* digit : {"getcoin1000", "getcoin100", "getcoin10", "getcoin1"})
-    EXPECT_EQ(h->engine().find(digit)->sprite()->image.path, "sprites/digits/0.svg") << digit;
+    EXPECT_EQ(h->engine().find(digit)->sprite()->image().path, "sprites/digits/0.svg") << digit;
   EXPECT_EQ(I::stage, 11);
   EXPECT_EQ(h->store().get("Stage"), 11);
 }

@@ -31,7 +31,7 @@ class Stage14 : public ::testing::Test {
       if (o->name() == name) return o.get();
     return nullptr;
   }
-  std::string look(const std::string& name) { return object(name)->sprite()->image.path; }
+  std::string look(const std::string& name) { return object(name)->sprite()->image().path; }
   float cameraX() { return h->engine().mainCamera()->position().x; }
   int played(const char* sound) {
     auto p = h->engine().audio().played();

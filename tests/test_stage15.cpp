@@ -103,7 +103,7 @@ TEST(Stage15, TheThirdPurchaseSoldOutTheStallAndEveryCapsuleLooksTheSame) {
   for (const char* name : {"capcele01", "capcele02", "capcele03", "ball", "price_capcele01",
                            "price_capcele02", "price_capcele03", "price_ball"})
     EXPECT_FALSE(p.shown(name)) << name;
-  auto image = [&](const char* slot) { return p.h().engine().find(slot)->sprite()->image.path; };
+  auto image = [&](const char* slot) { return p.h().engine().find(slot)->sprite()->image().path; };
   EXPECT_EQ(image("item01"), "sprites/stage15/capsule.svg");
   EXPECT_EQ(image("item02"), image("item01"));
   EXPECT_EQ(image("item03"), image("item01"));

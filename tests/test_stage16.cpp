@@ -150,7 +150,8 @@ TEST_F(Stage16, SteeringPastSixPansTheCameraToTheRightEnd) {
   h->wait(1.5);
   EXPECT_GT(cameraX(), 7.5f);
   EXPECT_LT(cameraX(), 7.5f + 0.15f) << "it stops within a step of the end";
-  EXPECT_EQ(h->engine().find("Turn_Button")->sprite()->image.path, "sprites/ui/btn_turn_left.svg");
+  EXPECT_EQ(h->engine().find("Turn_Button")->sprite()->image().path,
+            "sprites/ui/btn_turn_left.svg");
   turn();
   EXPECT_LT(cameraX(), -0.11f) << "the turn button brings the camera back";
 }
@@ -160,7 +161,8 @@ TEST_F(Stage16, AHeldButtonTakesTheInputLockAndItsReleaseFreesItWhoeverTookIt) {
   useHeader();
   h->press(Target::name("left_btn"));
   EXPECT_EQ(I::popup_lock, 1);
-  EXPECT_EQ(h->engine().find("left_btn")->sprite()->image.path, "sprites/stage16/btn_left_on.svg");
+  EXPECT_EQ(h->engine().find("left_btn")->sprite()->image().path,
+            "sprites/stage16/btn_left_on.svg");
   h->release();
   EXPECT_EQ(I::popup_lock, 0);
   I::popup_lock = 1;  // as if a popup were open: the buttons steer anyway
@@ -168,7 +170,7 @@ TEST_F(Stage16, AHeldButtonTakesTheInputLockAndItsReleaseFreesItWhoeverTookIt) {
   steer("right_btn", 5);
   EXPECT_GT(x(1), before);
   EXPECT_EQ(I::popup_lock, 0);
-  EXPECT_EQ(h->engine().find("right_btn")->sprite()->image.path,
+  EXPECT_EQ(h->engine().find("right_btn")->sprite()->image().path,
             "sprites/stage16/btn_right_off.svg");
 }
 
@@ -176,10 +178,10 @@ TEST_F(Stage16, TheLeverOpensAndClosesTheTrapDoorFromTheFirstFrameButNotUnderThe
   EXPECT_FALSE(shown("hall"));
   pullLever();
   EXPECT_TRUE(shown("hall")) << "before anything is bought";
-  EXPECT_EQ(h->engine().find("rebar")->sprite()->image.path, "sprites/stage16/lever_on.svg");
+  EXPECT_EQ(h->engine().find("rebar")->sprite()->image().path, "sprites/stage16/lever_on.svg");
   pullLever();
   EXPECT_FALSE(shown("hall"));
-  EXPECT_EQ(h->engine().find("rebar")->sprite()->image.path, "sprites/stage16/lever_off.svg");
+  EXPECT_EQ(h->engine().find("rebar")->sprite()->image().path, "sprites/stage16/lever_off.svg");
   I::popup_lock = 1;
   pullLever();
   EXPECT_FALSE(shown("hall")) << "refused under the input lock";

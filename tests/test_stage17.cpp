@@ -51,8 +51,8 @@ TEST(Stage17, TheChangeIsFreeToPickUpAndGoesIntoTheNextSlotWithItsOwnPicture) {
   EXPECT_TRUE(p.buyAndClose("coin"));
   EXPECT_EQ(I::item02, "coin");
   EXPECT_FALSE(p.shown("coin"));
-  EXPECT_EQ(p.h().engine().find("item02")->sprite()->image.path, "sprites/stage17/coin.svg");
-  EXPECT_EQ(p.h().engine().find("item01")->sprite()->image.path, "sprites/stage17/spool.svg");
+  EXPECT_EQ(p.h().engine().find("item02")->sprite()->image().path, "sprites/stage17/coin.svg");
+  EXPECT_EQ(p.h().engine().find("item01")->sprite()->image().path, "sprites/stage17/spool.svg");
 }
 
 TEST(Stage17, TheHoledCoinOnAHangingStringSendsHerToSleepThreeSecondsLater) {

@@ -35,7 +35,7 @@ class Stage20 : public ::testing::Test {
   std::string counter() {
     std::string out;
     for (const char* d : {"renda100", "renda10", "renda1"}) {
-      const std::string& path = h->engine().find(d)->sprite()->image.path;
+      const std::string& path = h->engine().find(d)->sprite()->image().path;
       out += path.substr(path.size() - 5, 1);  // "sprites/digits/5.svg" -> "5"
     }
     return out;
@@ -69,10 +69,10 @@ TEST_F(Stage20, AFirstPressOnTheUfoShowsFiveThenCountsTheHit) {
   h->release();
   EXPECT_EQ(counter(), "004") << "the hit follows in the next frame";
   EXPECT_EQ(swat().hit_num, 4);
-  EXPECT_EQ(swatter().sprite()->image.path, "sprites/stage20/swatter_hit.svg");
+  EXPECT_EQ(swatter().sprite()->image().path, "sprites/stage20/swatter_hit.svg");
   EXPECT_EQ(played("sounds/stage20_swat.json"), 1);
   h->wait(0.6);
-  EXPECT_EQ(swatter().sprite()->image.path, "sprites/stage20/swatter.svg") << "back at rest";
+  EXPECT_EQ(swatter().sprite()->image().path, "sprites/stage20/swatter.svg") << "back at rest";
 }
 
 TEST_F(Stage20, APressOnTheUfoWhileTheSwatterIsOutHitsAndTheFirstPressStillTimesIt) {

@@ -406,7 +406,7 @@ TEST(Digits, TheDigitRule) {
     for (auto& s : images) ptrs.push_back(&s);
     drawDigits(c.value, ptrs, sprites);
     std::string got;
-    for (auto& s : images) got += s.image.path;
+    for (auto& s : images) got += s.image().path;
     EXPECT_EQ(got, c.shown) << c.value << " on " << c.width << " digits";
   }
   auto t = timeDigits(950);

@@ -241,19 +241,19 @@ TEST(StageKit, ReactionFlagsPlayTheirLooksInTheCharactersOwnPictures) {
   t.step();
   GameObject* bba = t.engine->find("bba");
   Animator& anim = *bba->animator();
-  EXPECT_EQ(bba->sprite()->image.path, "sprites/bba/walk1.svg");
-  EXPECT_EQ(t.engine->find("friend")->sprite()->image.path, "sprites/friend1/walk1.svg");
+  EXPECT_EQ(bba->sprite()->image().path, "sprites/bba/walk1.svg");
+  EXPECT_EQ(t.engine->find("friend")->sprite()->image().path, "sprites/friend1/walk1.svg");
   anim.setBool("banana_flg", true);
   t.step();
   EXPECT_EQ(anim.currentState(), "eat");
-  EXPECT_EQ(bba->sprite()->image.path, "sprites/bba/eat.svg");
+  EXPECT_EQ(bba->sprite()->image().path, "sprites/bba/eat.svg");
   anim.setBool("banana_flg", false);
   t.step();
   EXPECT_EQ(anim.currentState(), "walk") << "the flag cleared: back to walking";
   Animator& own = *t.engine->find("own")->animator();
   own.setBool("banana_flg", true);
   t.step();
-  EXPECT_EQ(t.engine->find("own")->sprite()->image.path, "sprites/items/banana.svg")
+  EXPECT_EQ(t.engine->find("own")->sprite()->image().path, "sprites/items/banana.svg")
       << "a reaction may bring its own picture";
   EXPECT_FALSE(t.engine->find("friend")->animator()->hasParameter("banana_flg"));
 }

@@ -16,7 +16,7 @@ void Picture_Words::frame() {
   GameObject* picture = object().parent();
   Text* words = object().text();
   if (!picture || !picture->sprite() || !words) return;
-  const SpriteRef& image = picture->sprite()->image;
+  const SpriteRef& image = picture->sprite()->image();
   std::string key = image.empty() ? "" : prefix + pictureName(image.path);
   if (words->key != key) words->key = key;
 }

@@ -101,7 +101,7 @@ void Help_Words::fields(Fields& f) {
 void Help_Words::frame() {
   const Sprite* picture = object().sprite();
   for (size_t i = 0; i < pages.size(); ++i)
-    if (words[i]) words[i]->setShown(picture && picture->image == pages[i]);
+    if (words[i]) words[i]->setShown(picture && picture->image() == pages[i]);
 }
 
 namespace {

@@ -162,7 +162,7 @@ Json Session::dump() const {
       j["position"] = vec(o->position());
       j["scale"] = vec(o->localScale());
       j["rotation"] = vec(o->rotation());
-      if (o->sprite()) j["sprite"] = o->sprite()->image.path;
+      if (o->sprite()) j["sprite"] = o->sprite()->image().path;
       if (o->animator()) {
         Json a = Json::object();
         for (auto& [name, value] : o->animator()->parameters()) a[name] = value;

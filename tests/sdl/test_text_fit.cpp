@@ -89,8 +89,8 @@ class Measure {
   // Where a picture is drawn, in canvas pixels; empty for an object without one.
   std::optional<Box> picture(const GameObject& o) const {
     const Sprite* s = o.sprite();
-    if (!s || s->image.empty()) return std::nullopt;
-    Vec2 natural = s->fixedSize ? s->size : h_.engine().images().size(s->image.path);
+    if (!s || s->image().empty()) return std::nullopt;
+    Vec2 natural = s->fixedSize ? s->size : h_.engine().images().size(s->image().path);
     float perPixel = s->fixedSize && !o.isUi() ? ppu_ : o.isUi() ? 1.0f : ppu_ / 128.0f;
     Vec2 scale = o.worldScale();
     float w = natural.x * perPixel * std::fabs(scale.x),

@@ -328,7 +328,7 @@ void Animator::apply() {
     GameObject* target = targets_.at(track.target);
     AnimPose& pose = target->pose();
     if (!track.sprite.empty() && target->sprite())
-      target->sprite()->image.path = sampleStep(track.sprite, t);
+      target->sprite()->setImagePath(sampleStep(track.sprite, t));
     if (!track.offset.empty()) pose.offset = sample(track.offset, t);
     if (!track.scale.empty()) pose.scale = sample(track.scale, t);
     if (!track.rotation.empty()) pose.rotation = sample(track.rotation, t);

@@ -274,10 +274,10 @@ void Builder::sprite(GameObject& o, const Json& j, const Where& w) {
   Sprite& sp = o.addSprite();
   if (j.is_string() || j.is_null()) {
     if (j.is_string()) {
-      sp.image.path = j.get<std::string>();
-      assets_.requireFile(sp.image.path, w.file, w.place);
+      sp.setImagePath(j.get<std::string>());
+      assets_.requireFile(sp.image().path, w.file, w.place);
     } else {
-      sp.image.path.clear();
+      sp.setImagePath("");
     }
     return;
   }
@@ -286,10 +286,10 @@ void Builder::sprite(GameObject& o, const Json& j, const Where& w) {
     Where kw = w.at(key);
     if (key == "image") {
       if (v.is_null()) {
-        sp.image.path.clear();
+        sp.setImagePath("");
       } else {
-        sp.image.path = string(v, kw);
-        assets_.requireFile(sp.image.path, kw.file, kw.place);
+        sp.setImagePath(string(v, kw));
+        assets_.requireFile(sp.image().path, kw.file, kw.place);
       }
     } else if (key == "size") {
       sp.size = vector2(v, kw);

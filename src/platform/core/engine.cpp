@@ -195,20 +195,12 @@ const GameObject* heldButton(const GameObject& o) {
   return nullptr;
 }
 
-Vec2 naturalSize(ImageInfo& images, const Sprite& s) {
-  if (s.sizedPath != s.image.path) {
-    s.naturalSize = images.size(s.image.path);
-    s.sizedPath = s.image.path;
-  }
-  return s.naturalSize;
-}
-
 // The canvas rectangle a UI object covers (rotation ignored), from its sprite or text.
 bool uiRect(ImageInfo& images, const GameObject& o, Vec2& centre, Vec2& half) {
   Vec2 size;
   if (o.sprite() && o.sprite()->raycast) {
     const Sprite& s = *o.sprite();
-    size = s.fixedSize ? s.size : (s.image.empty() ? Vec2{} : naturalSize(images, s));
+    size = s.fixedSize ? s.size : s.naturalSize(images);
   } else {
     return false;
   }
@@ -310,15 +302,24 @@ void Engine::advanceAnimators() {
     if (o->animator() && o->shownInHierarchy()) o->animator()->advance(dt_);
 }
 
-void Engine::sortByOrder(std::vector<DrawEntry>& entries, std::vector<DrawEntry>& scratch) {
+void Engine::appendByOrder(DrawLayer& layer) {
+  std::vector<DrawEntry>& entries = layer.entries;
+  auto byOrder = [](const DrawEntry& a, const DrawEntry& b) { return a.order < b.order; };
+  // A layer of one sorting order, or of orders that rise with the scene, goes over as it is.
+  std::vector<DrawItem>& out = drawList_.items;
+  if (std::is_sorted(entries.begin(), entries.end(), byOrder)) {
+    out.insert(out.end(), layer.items.begin(), layer.items.end());
+    return;
+  }
+  auto [lowest, highest] = std::minmax_element(entries.begin(), entries.end(), byOrder);
+  sortByOrder(entries, lowest->order, highest->order);
+  for (const DrawEntry& e : entries) out.push_back(layer.items[size_t(e.slot)]);
+}
+
+void Engine::sortByOrder(std::vector<DrawEntry>& entries, int lowest, int highest) {
   // Entries come in scene order; sorting orders are few small numbers, so a counting sort
   // (which keeps scene order within an order) beats a comparison sort.
-  if (entries.empty()) return;
-  auto [low, high] =
-      std::minmax_element(entries.begin(), entries.end(),
-                          [](const DrawEntry& a, const DrawEntry& b) { return a.order < b.order; });
-  int lo = low->order, span = high->order - lo + 1;
-  if (span == 1) return;
+  int span = highest - lowest + 1;
   if (span > 256) {
     std::sort(entries.begin(), entries.end(), [](const DrawEntry& a, const DrawEntry& b) {
       return a.order != b.order ? a.order < b.order : a.slot < b.slot;
@@ -327,11 +328,11 @@ void Engine::sortByOrder(std::vector<DrawEntry>& entries, std::vector<DrawEntry>
   }
   std::vector<int>& starts = orderStarts_;
   starts.assign(size_t(span) + 1, 0);
-  for (const DrawEntry& e : entries) ++starts[size_t(e.order - lo) + 1];
+  for (const DrawEntry& e : entries) ++starts[size_t(e.order - lowest) + 1];
   for (size_t i = 1; i < starts.size(); ++i) starts[i] += starts[i - 1];
-  scratch.resize(entries.size());
-  for (const DrawEntry& e : entries) scratch[size_t(starts[size_t(e.order - lo)]++)] = e;
-  entries.swap(scratch);
+  sortScratch_.resize(entries.size());
+  for (const DrawEntry& e : entries) sortScratch_[size_t(starts[size_t(e.order - lowest)]++)] = e;
+  entries.swap(sortScratch_);
 }
 
 void Engine::buildDrawList() {
@@ -342,18 +343,21 @@ void Engine::buildDrawList() {
   float ppu = pixelsPerUnit(camera);
   const std::string& language = services_.strings.languageName(services_.strings.language());
 
-  auto& world = worldEntries_;
-  auto& ui = uiEntries_;
-  world.clear();
-  ui.clear();
-  drawItems_.clear();
-  auto add = [&](std::vector<DrawEntry>& out, int order, const DrawItem& d) {
-    out.push_back({order, int(drawItems_.size())});
-    drawItems_.push_back(d);
+  DrawLayer& world = worldLayer_;
+  DrawLayer& ui = uiLayer_;
+  for (DrawLayer* layer : {&world, &ui}) {
+    layer->items.clear();
+    layer->entries.clear();
+  }
+  auto add = [&](DrawLayer& out, int order, const DrawItem& d) {
+    out.entries.push_back({order, int(out.items.size())});
+    out.items.push_back(d);
   };
   for (auto& op : scene_->objects()) {
-    GameObject& o = *op;
-    if (!o.sprite() && !o.text()) continue;
+    const GameObject& o = *op;
+    const Sprite* sprite = o.sprite();
+    const Text* text = o.text();
+    if (!sprite && !text) continue;
     if (!o.shownInHierarchy()) continue;
     Vec3 p = o.position();
     Vec2 scale = o.worldScale();
@@ -363,7 +367,7 @@ void Engine::buildDrawList() {
     float rotation = o.worldRotation() + pose.rotation;
     Vec2 centre;
     float unit;  // canvas pixels per object unit
-    const std::string* image = o.sprite() ? &o.sprite()->image.path : nullptr;
+    const std::string* image = sprite ? &sprite->image().path : nullptr;
     if (o.isUi()) {
       centre = {p.x + pose.offset.x, p.y + pose.offset.y};
       unit = 1;
@@ -384,9 +388,9 @@ void Engine::buildDrawList() {
       unit = ppu;
     }
     auto& out = o.isUi() ? ui : world;
-    if (o.sprite() && image && !image->empty()) {
-      const Sprite& s = *o.sprite();
-      Vec2 natural = s.fixedSize ? s.size : naturalSize(images_, s);
+    if (sprite && image && !image->empty()) {
+      const Sprite& s = *sprite;
+      Vec2 natural = s.fixedSize ? s.size : s.naturalSize(images_);
       // A sprite's own size is in pixels; world sprites convert at 128 pixels per unit.
       float toUnits = (s.fixedSize || o.isUi()) ? 1.0f : 1.0f / 128.0f;
       DrawItem d;
@@ -405,8 +409,8 @@ void Engine::buildDrawList() {
                         centre.y + d.size.y < 0 || centre.y - d.size.y > kCanvasHeight);
       if (!offscreen && d.tint.a > 0) add(out, s.order, d);
     }
-    if (o.text()) {
-      const Text& t = *o.text();
+    if (text) {
+      const Text& t = *text;
       const std::string& str = t.literal.empty() ? services_.strings.get(t.key) : t.literal;
       if (str.empty()) continue;
       DrawItem d;
@@ -424,11 +428,9 @@ void Engine::buildDrawList() {
       add(out, t.order, d);
     }
   }
-  sortByOrder(world, sortScratch_);
-  sortByOrder(ui, sortScratch_);
-  drawList_.items.reserve(world.size() + ui.size());
-  for (auto& e : world) drawList_.items.push_back(drawItems_[size_t(e.slot)]);
-  for (auto& e : ui) drawList_.items.push_back(drawItems_[size_t(e.slot)]);
+  drawList_.items.reserve(world.items.size() + ui.items.size());
+  appendByOrder(world);
+  appendByOrder(ui);
 }
 
 }  // namespace gu

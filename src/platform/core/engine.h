@@ -180,16 +180,22 @@ class Engine {
   PointerInput pointer_;
   TriggerContacts contacts_;
   DrawList drawList_;
-  // Items are made in scene order into `drawItems_`; the world's and the canvas's entries are
-  // sorted by order, the slot (scene order) breaking ties. All reused every frame.
+  // Each layer (the world through the camera, then the canvas) makes its items in scene order,
+  // with an entry of sorting order and slot for each; the entries are sorted by order, the slot
+  // (scene order) breaking ties. All reused every frame.
   struct DrawEntry {
     int order;
     int slot;
   };
-  std::vector<DrawItem> drawItems_;
-  std::vector<DrawEntry> worldEntries_, uiEntries_, sortScratch_;
+  struct DrawLayer {
+    std::vector<DrawItem> items;
+    std::vector<DrawEntry> entries;
+  };
+  DrawLayer worldLayer_, uiLayer_;
+  std::vector<DrawEntry> sortScratch_;
   std::vector<int> orderStarts_;
-  void sortByOrder(std::vector<DrawEntry>& entries, std::vector<DrawEntry>& scratch);
+  void appendByOrder(DrawLayer& layer);
+  void sortByOrder(std::vector<DrawEntry>& entries, int lowest, int highest);
   std::vector<std::string> urls_;
   std::vector<std::string> faultsLogged_;
   bool paused_ = false;

@@ -17,6 +17,12 @@ float extentX(const WorldShape& s) {
   return s.kind == Collider::Shape::Box ? s.half.x : s.radius;
 }
 
+// How far a collider reaches up and down from its centre; a circle's radius counts whatever its
+// sign, as the overlap tests only ever square it.
+float extentY(const WorldShape& s) {
+  return s.kind == Collider::Shape::Box ? s.half.y : std::fabs(s.radius);
+}
+
 WorldShape worldShape(const Collider& c) {
   Vec3 p = c.object->position();
   Vec2 s = c.object->worldScale();
@@ -117,32 +123,65 @@ const std::vector<Contact>& TriggerContacts::update(const Scene& scene) {
   return contacts_;
 }
 
+bool TriggerContacts::sortByInsertion(std::vector<Edge>& edges, size_t moves) {
+  for (size_t i = 1; i < edges.size(); ++i) {
+    Edge e = edges[i];
+    size_t j = i;
+    for (; j > 0 && e.left < edges[j - 1].left; --j) {
+      if (moves-- == 0) {
+        edges[j] = e;  // still every edge once
+        return false;
+      }
+      edges[j] = edges[j - 1];
+    }
+    edges[j] = e;
+  }
+  return true;
+}
+
 void TriggerContacts::findOverlaps() {
   // Triggers against colliders sorted by their left edge: a trigger only looks at those whose
-  // left edge lies within reach of its own extent, so a scene of a thousand objects costs little
-  // more than its triggers.
-  auto minX = [&](size_t i) { return shapes_[i].centre.x - extentX(shapes_[i]); };
-  order_.resize(shown_.size());
-  float widest = 0;
-  for (size_t i = 0; i < order_.size(); ++i) {
-    order_[i] = i;
-    widest = std::max(widest, 2 * extentX(shapes_[i]));
+  // left edge lies within reach of its own extent, and passes over at once those wholly above or
+  // below it, so a scene of a thousand objects costs little more than its triggers.
+  //
+  // Colliders move little from one frame to the next, so last frame's order with this frame's
+  // edges is nearly sorted and insertion puts it right in a few steps. Another number of
+  // colliders, or ones that moved about, are sorted afresh.
+  bool fresh = edges_.size() != shown_.size();
+  if (fresh) {
+    edges_.resize(shown_.size());
+    for (size_t i = 0; i < edges_.size(); ++i) edges_[i].index = i;
   }
-  std::sort(order_.begin(), order_.end(), [&](size_t a, size_t b) { return minX(a) < minX(b); });
-  lefts_.resize(order_.size());
-  for (size_t k = 0; k < order_.size(); ++k) lefts_[k] = minX(order_[k]);
+  float widest = 0;
+  for (Edge& e : edges_) {
+    const WorldShape& shape = shapes_[e.index];
+    float extent = extentX(shape), height = extentY(shape);
+    e.left = shape.centre.x - extent;
+    e.bottom = shape.centre.y - height;
+    e.top = shape.centre.y + height;
+    e.trigger = shown_[e.index]->trigger;
+    widest = std::max(widest, 2 * extent);
+  }
+  if (fresh || !sortByInsertion(edges_, 4 * edges_.size()))
+    std::sort(edges_.begin(), edges_.end(),
+              [](const Edge& a, const Edge& b) { return a.left < b.left; });
   pairs_.clear();
   for (size_t t = 0; t < shown_.size(); ++t) {
     if (!shown_[t]->trigger) continue;
+    const WorldShape& shape = shapes_[t];
+    float extent = extentX(shape), height = extentY(shape);
     // A little slack, so rounding never drops a pair whose edges just touch.
-    float from = minX(t) - widest - kSlack, to = shapes_[t].centre.x + extentX(shapes_[t]) + kSlack;
-    size_t k = size_t(std::lower_bound(lefts_.begin(), lefts_.end(), from) - lefts_.begin());
-    for (; k < order_.size() && lefts_[k] <= to; ++k) {
-      size_t c = order_[k];
+    float from = shape.centre.x - extent - widest - kSlack, to = shape.centre.x + extent + kSlack;
+    float below = shape.centre.y - height - kSlack, above = shape.centre.y + height + kSlack;
+    auto k = std::lower_bound(edges_.begin(), edges_.end(), from,
+                              [](const Edge& e, float x) { return e.left < x; });
+    for (; k != edges_.end() && k->left <= to; ++k) {
+      if (k->bottom > above || k->top < below) continue;
+      size_t c = k->index;
       // Two triggers meet once, from the earlier one.
-      if (c == t || (shown_[c]->trigger && c < t)) continue;
+      if (c == t || (k->trigger && c < t)) continue;
       if (shown_[c]->object == shown_[t]->object) continue;
-      if (shapesOverlap(shapes_[t], shapes_[c])) pairs_.push_back(std::minmax(t, c));
+      if (shapesOverlap(shape, shapes_[c])) pairs_.push_back(std::minmax(t, c));
     }
   }
   // Contacts come in scene order of the pair, as the game has always heard them.

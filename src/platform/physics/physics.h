@@ -38,8 +38,17 @@ class TriggerContacts {
   // Reused every frame.
   std::vector<Collider*> shown_;
   std::vector<WorldShape> shapes_;
-  std::vector<size_t> order_;
-  std::vector<float> lefts_;
+  // A shown collider's left edge (and its extent along y), kept beside its index so the sort
+  // compares plain numbers.
+  struct Edge {
+    float left;
+    float bottom, top;
+    bool trigger;
+    size_t index;  // into shown_ and shapes_
+  };
+  std::vector<Edge> edges_;  // sorted by left edge
+  // Sorts by insertion within that many moves; false (every edge still there once) past them.
+  static bool sortByInsertion(std::vector<Edge>& edges, size_t moves);
   std::vector<std::pair<size_t, size_t>> pairs_;
   std::vector<Key> now_;
   std::vector<Contact> contacts_;

@@ -6,6 +6,7 @@
 
 #include "platform/core/math.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/image_info.h"
 
 namespace gu {
 
@@ -16,7 +17,6 @@ struct SpriteRef {
 };
 
 struct Sprite {
-  SpriteRef image;
   bool fixedSize = false;
   Vec2 size;  // world units or canvas pixels; used when fixedSize
   Color tint;
@@ -24,12 +24,29 @@ struct Sprite {
   bool flipX = false;
   bool raycast = true;  // UI only: blocks and receives pointer events
 
-  void setSprite(const SpriteRef& s) { image = s; }
+  const SpriteRef& image() const { return image_; }
+  // The only way to change the picture, so the natural size remembered for the old one is
+  // forgotten with it.
+  void setSprite(const SpriteRef& s) { setImagePath(s.path); }
+  void setImagePath(const std::string& path) {
+    if (path == image_.path) return;
+    image_.path = path;
+    sized_ = false;
+  }
+  // The picture's natural size in pixels ({0, 0} without one), read once per picture rather
+  // than every frame.
+  Vec2 naturalSize(ImageInfo& images) const {
+    if (!sized_) {
+      naturalSize_ = image_.empty() ? Vec2{} : images.size(image_.path);
+      sized_ = true;
+    }
+    return naturalSize_;
+  }
 
-  // The natural size of the current picture, remembered for the path it was read for, so a
-  // frame does not look it up again.
-  mutable std::string sizedPath;
-  mutable Vec2 naturalSize;
+ private:
+  SpriteRef image_;
+  mutable bool sized_ = false;
+  mutable Vec2 naturalSize_;
 };
 
 struct Camera {
