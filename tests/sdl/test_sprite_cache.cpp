@@ -182,7 +182,7 @@ TEST_F(SpriteCacheTest, ASpriteSwingingBetweenTwoSizesKeepsBothRasters) {
 }
 
 TEST_F(SpriteCacheTest, APictureOffTheCanvasKeepsOnlyAPreviewThatStandsInWhenItComesOn) {
-  // A side room the view pans to: off the canvas it costs a quarter of its raster.
+  // A side room the view pans to: off the canvas it costs a sixteenth of its raster.
   cache_->setAsync(true);
   auto frame = [&](bool onCanvas) {
     cache_->beginFrame();
@@ -198,11 +198,12 @@ TEST_F(SpriteCacheTest, APictureOffTheCanvasKeepsOnlyAPreviewThatStandsInWhenItC
   cache_->finishPending();
   for (int f = 0; f < 30; ++f) frame(false);
   EXPECT_EQ(cache_->cache().rasters(), 1u);
-  EXPECT_EQ(cache_->cache().bytes(), size_t(128 * 64 * 4)) << "a half-size preview only";
+  EXPECT_EQ(cache_->cache().bytes(), size_t(64 * 32 * 4))
+      << "a preview at a quarter of its size only";
   // The pan: its first frame on the canvas is drawn from the preview, not held back.
   const Raster* r = frame(true);
   ASSERT_NE(r, nullptr);
-  EXPECT_EQ(r->width, 128);
+  EXPECT_EQ(r->width, 64);
   EXPECT_EQ(cache_->missing(), 0);
   cache_->finishPending();
   r = frame(true);
@@ -216,7 +217,7 @@ TEST_F(SpriteCacheTest, APictureOffTheCanvasKeepsOnlyAPreviewThatStandsInWhenItC
     frame(false);
     cache_->finishPending();
   }
-  EXPECT_EQ(cache_->cache().bytes(), size_t(128 * 64 * 4));
+  EXPECT_EQ(cache_->cache().bytes(), size_t(64 * 32 * 4));
 }
 
 TEST_F(SpriteCacheTest, APictureFirstSeenOffTheCanvasIsMadeAheadAsAPreview) {
@@ -228,7 +229,7 @@ TEST_F(SpriteCacheTest, APictureFirstSeenOffTheCanvasIsMadeAheadAsAPreview) {
     ASSERT_NE(d.surface, nullptr) << d.key;
     if (d.key == wide) {
       EXPECT_TRUE(d.preview);
-      EXPECT_EQ(d.surface->w, 128);
+      EXPECT_EQ(d.surface->w, 64);
     } else {
       EXPECT_FALSE(d.preview) << "drawn on the canvas too: made at its size";
       EXPECT_EQ(d.surface->w, 64);
@@ -239,7 +240,7 @@ TEST_F(SpriteCacheTest, APictureFirstSeenOffTheCanvasIsMadeAheadAsAPreview) {
   cache_->beginFrame();
   const Raster* r = cache_->get(wide, 256, 128);
   ASSERT_NE(r, nullptr) << "the preview stands in";
-  EXPECT_EQ(r->width, 128);
+  EXPECT_EQ(r->width, 64);
   cache_->endFrame();
 }
 

@@ -84,7 +84,7 @@ int SpriteCache::wantedSize(bool svg, Vec2 natural, float width, float height, i
 
 int SpriteCache::previewSize(Vec2 natural, float width, float height, int maxSide) {
   // In steps, so a picture changing size off the canvas does not ask for one every frame.
-  return std::min(sizeStep(wantedSize(true, natural, width / 2, height / 2, maxSide)), maxSide);
+  return std::min(sizeStep(wantedSize(true, natural, width / 4, height / 4, maxSide)), maxSide);
 }
 
 SDL_Surface* SpriteCache::make(const std::string& rel, Vec2 natural, int size) {

@@ -45,7 +45,7 @@ class SpriteCache {
   void beginFrame();  // uploads what the workers have finished (a few milliseconds' worth)
   int missing() const { return missing_; }
   // A picture drawn wholly outside the canvas (a side room the view pans to) keeps only a
-  // preview at half its size, made on a worker, which stands in for its first frames on the
+  // preview at a quarter of its size, made on a worker, which stands in for its first frames on the
   // canvas while its own raster is made. Without workers, nothing is kept for it.
   void keepPreview(const std::string& rel, float width, float height);
   bool pending() const { return !pending_.empty(); }
