@@ -43,14 +43,13 @@ std::string storeDir(const desktop::DesktopOptions& o) {
 
 int runSdlApp(const desktop::DesktopOptions& options) {
 #ifdef __GLIBC__
+  // Each thread that rasterises or renders a sound would get a malloc arena of its own, which
+  // keeps what it freed; two arenas hold the game's peak memory down by a few megabytes.
+  mallopt(M_ARENA_MAX, 2);
   // Rasters, surfaces and music are large and come and go with each scene. Given their own
   // mappings they go back to the system when freed; with malloc's sliding threshold they move
   // into the heap after the first is freed and leave it in pieces (1 to 2 MB of a stage's peak).
   mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-  // Each thread that rasterises or renders a sound would get a malloc arena of its own, which
-  // keeps what it freed. With the large blocks in mappings of their own, the threads' other
-  // allocations are small and brief, so they share one arena (0.3 MB less than two).
-  mallopt(M_ARENA_MAX, 1);
 #endif
   desktop::DesktopConfig config;
   config.options = options;
