@@ -192,10 +192,9 @@ DesktopApp::DesktopApp(const DesktopConfig& config)
 
 void DesktopApp::warmUpRenderer() {
   // A software GL compiles the code that draws a blended picture the first time it is asked
-  // to: about a dozen milliseconds. Drawing one pixel now, while the worker still makes the
-  // first frame's pictures, takes that off the first frame. The pixel is cleared before any
-  // frame is shown.
-  // Pictures come as RGBA, texts as ARGB.
+  // to: about a dozen milliseconds. Drawing one pixel of each layout (pictures come as RGBA,
+  // texts as ARGB) before the first frame's pictures are taken from the worker does it while
+  // the worker may still be making them. The pixel is cleared before any frame is shown.
   for (Uint32 format : {SDL_PIXELFORMAT_RGBA32, SDL_PIXELFORMAT_ARGB8888}) {
     SDL_Surface* pixel = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, format);
     if (!pixel) return;

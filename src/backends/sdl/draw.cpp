@@ -23,8 +23,12 @@ bool upright(float degrees) {
 // Whether any of the picture, turned as it is drawn, falls on the canvas.
 bool onCanvas(const DrawItem& item, const Letterbox& box) {
   float w = item.size.x * box.scaleX(), h = item.size.y * box.scaleY();
-  float turn = item.rotation * float(M_PI / 180.0);
-  float c = std::fabs(std::cos(turn)), s = std::fabs(std::sin(turn));
+  float c = 1, s = 0;  // most pictures stand upright: no sines for them every frame
+  if (!upright(item.rotation)) {
+    float turn = item.rotation * float(M_PI / 180.0);
+    c = std::fabs(std::cos(turn));
+    s = std::fabs(std::sin(turn));
+  }
   float halfW = (w * c + h * s) / 2, halfH = (w * s + h * c) / 2;
   Vec2 centre = box.toPixels(item.centre);
   const PixelRect& canvas = box.canvas();
@@ -34,7 +38,6 @@ bool onCanvas(const DrawItem& item, const Letterbox& box) {
 
 void drawImage(SDL_Renderer* renderer, const DrawItem& item, const Letterbox& box,
                SpriteCache& sprites) {
-  if (!onCanvas(item, box)) return;
   float w = item.size.x * box.scaleX(), h = item.size.y * box.scaleY();
   const Raster* raster = sprites.get(*item.image, w, h);
   if (!raster) return;
@@ -121,11 +124,14 @@ bool drawFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& bo
   const PixelRect& c = box.canvas();
   SDL_Rect canvas{c.x, c.y, c.w, c.h};
   SDL_RenderSetClipRect(renderer, &canvas);
+  // The requests are the list's pictures in order; one off the canvas is not drawn.
+  auto request = requests.begin();
   for (const DrawItem& item : list.items) {
-    if (item.kind == DrawItem::Kind::Image && item.image)
-      drawImage(renderer, item, box, sprites);
-    else if (item.kind == DrawItem::Kind::Text && item.text)
+    if (item.kind == DrawItem::Kind::Image && item.image) {
+      if (!(request++)->offCanvas) drawImage(renderer, item, box, sprites);
+    } else if (item.kind == DrawItem::Kind::Text && item.text) {
       drawText(renderer, item, box, texts);
+    }
   }
   SDL_RenderSetClipRect(renderer, nullptr);
   sprites.endFrame();

@@ -60,14 +60,19 @@ int TextureCache::Entry::hold(int size, long frame) {
   return 0;
 }
 
-const Raster* TextureCache::Entry::use(int size, long frame) {
+Raster* TextureCache::Entry::find(int size) {
   for (Raster& r : rasters)
-    if (r.size == size) {
-      r.lastUsed = frame;
-      r.preview = false;  // drawn at its own size: a raster like any other now
-      return &r;
-    }
+    if (r.size == size) return &r;
   return nullptr;
+}
+
+const Raster* TextureCache::Entry::use(int size, long frame) {
+  Raster* r = find(size);
+  if (r) {
+    r->lastUsed = frame;
+    r->preview = false;  // drawn at its own size: a raster like any other now
+  }
+  return r;
 }
 
 const Raster* TextureCache::Entry::nearest(int size, long frame) {
@@ -83,11 +88,10 @@ const Raster* TextureCache::Entry::nearest(int size, long frame) {
 
 void TextureCache::put(const std::string& key, int size, SDL_Surface* surface, bool preview) {
   Entry& e = entries_[key];
-  for (const Raster& r : e.rasters)
-    if (r.size == size) {
-      SDL_FreeSurface(surface);
-      return;
-    }
+  if (e.find(size)) {
+    SDL_FreeSurface(surface);
+    return;
+  }
   add(e, surface, size, preview);
 }
 
@@ -107,8 +111,16 @@ const Raster* TextureCache::add(Entry& e, SDL_Surface* surface, int size, bool p
   ++made_;
   // The sizes this picture has outgrown (drawn neither this frame nor the last) go now rather
   // than after ten idle seconds: a sprite that grows leaves a trail of them.
+  dropFrom(e, [&](const Raster& r) { return r.lastUsed < frame_ - 1; });
+  e.rasters.push_back({texture, w, h, size, frame_, preview});
+  bytes_ += bytesOf(e.rasters.back());
+  return &e.rasters.back();
+}
+
+template <class Drop>
+void TextureCache::dropFrom(Entry& e, Drop drop) {
   for (auto r = e.rasters.begin(); r != e.rasters.end();) {
-    if (r->lastUsed < frame_ - 1) {
+    if (drop(*r)) {
       bytes_ -= bytesOf(*r);
       retire(r->texture);
       r = e.rasters.erase(r);
@@ -116,24 +128,13 @@ const Raster* TextureCache::add(Entry& e, SDL_Surface* surface, int size, bool p
       ++r;
     }
   }
-  e.rasters.push_back({texture, w, h, size, frame_, preview});
-  bytes_ += bytesOf(e.rasters.back());
-  return &e.rasters.back();
 }
 
 template <class Drop>
 void TextureCache::dropWhere(Drop drop) {
   for (auto it = entries_.begin(); it != entries_.end();) {
+    dropFrom(it->second, drop);
     auto& rasters = it->second.rasters;
-    for (auto r = rasters.begin(); r != rasters.end();) {
-      if (drop(*r)) {
-        bytes_ -= bytesOf(*r);
-        retire(r->texture);
-        r = rasters.erase(r);
-      } else {
-        ++r;
-      }
-    }
     auto& held = it->second.held;
     long now = frame_;
     held.erase(
@@ -155,16 +156,8 @@ void TextureCache::dropSuperseded() {
     if (e.rasters.size() < 2) continue;
     bool drawnNow = std::any_of(e.rasters.begin(), e.rasters.end(),
                                 [&](const Raster& r) { return r.lastUsed == now; });
-    if (!drawnNow) continue;
-    for (auto r = e.rasters.begin(); r != e.rasters.end();) {
-      if (r->lastUsed < now - kSupersededFrames) {
-        bytes_ -= bytesOf(*r);
-        retire(r->texture);
-        r = e.rasters.erase(r);
-      } else {
-        ++r;
-      }
-    }
+    if (drawnNow)
+      dropFrom(e, [&](const Raster& r) { return r.lastUsed < now - kSupersededFrames; });
   }
 }
 

@@ -63,12 +63,10 @@ class TextureCache {
   void keepPreview(const std::string& key, int size, Request&& request) {
     Entry& e = entries_[key];
     if (e.failed) return;
-    for (Raster& r : e.rasters)
-      if (r.size == size) {
-        r.lastUsed = frame_;
-        return;
-      }
-    request(size);
+    if (Raster* r = e.find(size))
+      r->lastUsed = frame_;
+    else
+      request(size);
   }
   bool failed(const std::string& key) const {
     auto it = entries_.find(key);
@@ -99,11 +97,14 @@ class TextureCache {
     std::vector<Held> held;
     bool failed = false;
     std::vector<int> sizes() const;  // previews left out
+    Raster* find(int size);
     int hold(int size, long frame);
     const Raster* use(int size, long frame);
     const Raster* nearest(int size, long frame);  // the smallest not smaller, else the largest
   };
   const Raster* add(Entry& e, SDL_Surface* surface, int size, bool preview = false);
+  template <class Drop>
+  void dropFrom(Entry& e, Drop drop);  // the rasters of `e` that `drop`, retired
   template <class Drop>
   void dropWhere(Drop drop);
   void dropSuperseded();
