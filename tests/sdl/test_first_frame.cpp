@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "app/temp_dir.h"
 
+#include "backends/sdl/compose_table.h"
 #include "backends/sdl/desktop_app.h"
 
 namespace gu::desktop {
@@ -59,6 +62,69 @@ TEST(DesktopFirstFrame, AheadOrNotTheFirstFrameIsTheSame) {
   std::string ahead = firstFrame(true), inTurn = firstFrame(false);
   EXPECT_GT(ahead.size(), 1000u);
   EXPECT_TRUE(ahead == inTurn) << "the same pixels, made ahead or in turn";
+}
+
+// The window system is opened with an empty compose table (typed text is no part of the game):
+// the player's own setting is back once the window is open, so a program the game starts (a
+// browser for a link) inherits what the player had.
+std::optional<std::string> composeFile() {
+  const char* v = std::getenv("XCOMPOSEFILE");
+  return v ? std::optional<std::string>(v) : std::nullopt;
+}
+
+// Sets XCOMPOSEFILE as a player might have it for one test, and puts back what the test run had.
+class PlayersCompose {
+ public:
+  explicit PlayersCompose(const std::optional<std::string>& value) : before_(composeFile()) {
+    set(value);
+  }
+  ~PlayersCompose() { set(before_); }
+
+ private:
+  static void set(const std::optional<std::string>& v) {
+    if (v)
+      ::setenv("XCOMPOSEFILE", v->c_str(), 1);
+    else
+      ::unsetenv("XCOMPOSEFILE");
+  }
+  std::optional<std::string> before_;
+};
+
+const std::optional<std::string> kPlayersSettings[] = {std::nullopt,
+                                                       std::string("/home/player/.XCompose")};
+
+TEST(EmptyComposeTable, IsEmptyWhileItLivesAndThePlayersAfterwards) {
+  for (const std::optional<std::string>& players : kPlayersSettings) {
+    SCOPED_TRACE(players.value_or("(none)"));
+    PlayersCompose setting(players);
+    {
+      EmptyComposeTable empty;
+      EXPECT_EQ(composeFile(), std::optional<std::string>("/dev/null"));
+      empty.restore();
+      EXPECT_EQ(composeFile(), players);
+      ::setenv("XCOMPOSEFILE", "/somewhere/else", 1);  // a later change is not undone
+    }
+    EXPECT_EQ(composeFile(), std::optional<std::string>("/somewhere/else"))
+        << "restored once, not again at its end";
+    PlayersCompose again(players);
+    { EmptyComposeTable empty; }
+    EXPECT_EQ(composeFile(), players) << "its end restores when restore() was not called";
+  }
+}
+
+TEST(EmptyComposeTable, TheGameStartsWithThePlayersSettingBackAndTheFirstFrameHookRunsOnce) {
+  for (const std::optional<std::string>& players : kPlayersSettings) {
+    SCOPED_TRACE(players.value_or("(none)"));
+    PlayersCompose setting(players);
+    DesktopConfig config = titleRun(true);
+    int calls = 0;
+    config.afterFirstFrame = [&] { ++calls; };
+    DesktopApp app(config);
+    EXPECT_EQ(composeFile(), players) << "back once the window is open";
+    EXPECT_EQ(calls, 0) << "nothing is on the screen yet";
+    ASSERT_EQ(app.run(), 0);
+    EXPECT_EQ(calls, 1) << "three frames, one first";
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "backends/sdl/compose_table.h"
 #include "backends/sdl/desktop_error.h"
 #include "backends/sdl/draw.h"
 #include "backends/sdl/locale_language.h"
@@ -156,6 +157,7 @@ DesktopApp::DesktopApp(const DesktopConfig& config)
   // Playing and counted runs step and draw their first scene themselves from the start; a
   // script starts its own way.
   bool ahead = config_.prepareFirstFrame && o.script.empty();
+  EmptyComposeTable noCompose;  // before the first thread; restored before the sound's
   std::promise<std::optional<Letterbox>> window;
   auto prepared = std::async(std::launch::async, prepare, o, config_.storeDir,
                              ahead ? &latch_ : nullptr, window.get_future().share());
@@ -169,6 +171,10 @@ DesktopApp::DesktopApp(const DesktopConfig& config)
     if (!windowTold) window.set_value(std::nullopt);
     throw;
   }
+  texts_ = std::make_unique<TextCache>(renderer_.get(), config_.fontPath);
+  if (ahead) warmUpRenderer();
+  Prepared p = prepared.get();  // rethrows a LoadError of the first scene
+  noCompose.restore();          // the worker is done: no other thread reads the environment
   // Opening the sound device can take a tenth of a second (more when there is none and SDL
   // tries every driver); the first frame does not wait for it. The main thread makes no more
   // SDL init calls from here on, so the two do not meet.
@@ -178,9 +184,6 @@ DesktopApp::DesktopApp(const DesktopConfig& config)
     a.out = SdlAudioOut::open(a.error);
     return a;
   });
-  texts_ = std::make_unique<TextCache>(renderer_.get(), config_.fontPath);
-  if (ahead) warmUpRenderer();
-  Prepared p = prepared.get();  // rethrows a LoadError of the first scene
   session_ = std::move(p.session);
   firstScene_ = p.scene;
   firstStepped_ = p.stepped;
@@ -491,6 +494,7 @@ void DesktopApp::present() {
   if (!presented_) {
     presented_ = true;
     reportFirstFrame();
+    if (config_.afterFirstFrame) config_.afterFirstFrame();
   }
 }
 

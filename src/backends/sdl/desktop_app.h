@@ -31,6 +31,8 @@ struct DesktopConfig {
   // The first scene's first step and the pictures of its first frame are made while the window
   // opens (the game's own start); tests that step the app themselves leave it off.
   bool prepareFirstFrame = false;
+  // Called once the first frame is on the screen.
+  std::function<void()> afterFirstFrame;
 };
 
 // The largest picture side asked of a renderer (most take far more).

@@ -46,12 +46,20 @@ int runSdlApp(const desktop::DesktopOptions& options) {
   // Each thread that rasterises or renders a sound would get a malloc arena of its own, which
   // keeps what it freed; two arenas hold the game's peak memory down by a few megabytes.
   mallopt(M_ARENA_MAX, 2);
+#endif
+  desktop::DesktopConfig config;
+#ifdef __GLIBC__
   // Rasters, surfaces and music are large and come and go with each scene. Given their own
   // mappings they go back to the system when freed; with malloc's sliding threshold they move
   // into the heap after the first is freed and leave it in pieces (1 to 2 MB of a stage's peak).
-  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+  // Not before the first frame is up: the window system and the GL driver, loading then, make
+  // many blocks of that size, and mapping each of them costs the start 10 to 15 ms.
+  config.afterFirstFrame = [] {
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);  // malloc's default, which its sliding raised
+    malloc_trim(0);                         // what the start left free in the heap goes back
+  };
 #endif
-  desktop::DesktopConfig config;
   config.options = options;
   config.fontPath = fontPath();
   config.storeDir = storeDir(options);
