@@ -16,6 +16,8 @@ namespace {
 
 constexpr size_t kBudgetBytes = size_t(64) << 20;
 constexpr double kUploadMsPerFrame = 3;
+// Pictures made at once while the game waits for them (no workers) use up to this many threads.
+constexpr unsigned kMostThreads = 8;
 
 bool isSvg(const std::string& path) {
   if (path.size() < 4) return false;
@@ -201,9 +203,9 @@ std::vector<RasterWorkers::Job> SpriteCache::newPictures(const std::vector<Sprit
 }
 
 std::vector<RasterWorkers::Done> SpriteCache::rasteriseAll(
-    const std::vector<RasterWorkers::Job>& jobs) {
+    const std::vector<RasterWorkers::Job>& jobs, unsigned maxThreads) {
   std::vector<RasterWorkers::Done> done(jobs.size());
-  unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, maxThreads);
   threads = std::min(threads, unsigned(jobs.size()));
   std::atomic<size_t> next{0};
   auto work = [&] {
@@ -223,8 +225,13 @@ std::vector<RasterWorkers::Done> SpriteCache::rasteriseAll(
 
 std::vector<RasterWorkers::Done> SpriteCache::rasteriseAhead(
     const std::vector<SpriteRequest>& requests, const AssetRoot& assets, int maxSide) {
+  // The main thread is loading the GL driver meanwhile. More threads than this slowed it down
+  // (the two malloc arenas and the address space are shared) by more than they sped the
+  // pictures up: 8 threads put the first frame 14 ms later than 3, whose pictures were also
+  // ready sooner.
+  constexpr unsigned kAheadThreads = 3;
   ImageInfo info(assets);
-  return rasteriseAll(newPictures(requests, assets, info, maxSide, nullptr));
+  return rasteriseAll(newPictures(requests, assets, info, maxSide, nullptr), kAheadThreads);
 }
 
 void SpriteCache::adopt(std::vector<RasterWorkers::Done>&& pictures) {
@@ -250,7 +257,7 @@ void SpriteCache::prefetch(const std::vector<SpriteRequest>& requests) {
              jobs.end());
   if (jobs.size() < 2) return;
   rasterised_ += long(jobs.size());
-  for (RasterWorkers::Done& d : rasteriseAll(jobs)) {
+  for (RasterWorkers::Done& d : rasteriseAll(jobs, kMostThreads)) {
     auto& slot = prefetched_[{d.key, d.size}];
     if (slot) SDL_FreeSurface(slot);
     slot = d.surface;

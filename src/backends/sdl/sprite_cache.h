@@ -77,7 +77,8 @@ class SpriteCache {
   static std::vector<RasterWorkers::Job> newPictures(const std::vector<SpriteRequest>& requests,
                                                      const AssetRoot& assets, ImageInfo& info,
                                                      int maxSide, const TextureCache* cache);
-  static std::vector<RasterWorkers::Done> rasteriseAll(const std::vector<RasterWorkers::Job>& jobs);
+  static std::vector<RasterWorkers::Done> rasteriseAll(const std::vector<RasterWorkers::Job>& jobs,
+                                                       unsigned maxThreads);
   SDL_Surface* make(const std::string& rel, Vec2 natural, int size);
   void request(const std::string& rel, Vec2 natural, int size, bool preview = false);
   void report(const std::string& rel, const std::string& error);
