@@ -231,7 +231,7 @@ describe("the web build", () => {
     }
   });
 
-  test("a floor's music, made a slice per step, starts within half a second of the floor", async () => {
+  test("a floor's music, made a slice per frame, starts within half a second of the floor", async () => {
     const context = await session.browser.newContext(PHONE);
     try {
       const { page } = await openGame(context, session.url);

@@ -92,6 +92,7 @@ export class Game {
       ++this.steps;
     }
     if (due > 0) {
+      this.Module._gu_web_end_frame();
       const painting = performance.now();
       this.paint(begin);
       const end = performance.now();

@@ -12,8 +12,8 @@ namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
 // About 2 ms of the page's time: a stage's piece of music starts a quarter of a second after
-// its scene, rendered over the steps between.
-constexpr size_t kMusicSamplesPerStep = 150000;
+// its scene, rendered over the frames between.
+constexpr size_t kMusicSamplesPerFrame = 150000;
 
 StorageSlot pageStorage() {
   return {page::storageRead, page::storageWrite, page::storageSetAside};
@@ -54,14 +54,19 @@ bool WebApp::step(const PointerInput& pointer) {
     Engine& engine = session_->engine();
     const Scene* before = engine.scene();
     engine.step(kStep, pointer);
-    // The step that changes scene has done enough: the new scene's music starts a step later.
-    if (engine.scene() == before) audio_.pump(kMusicSamplesPerStep);
+    if (engine.scene() != before) changedScene_ = true;
   } catch (const LoadError& e) {
     error_ = e.what();
     return false;
   }
   mirror_.persist(session_->store(), session_->log());
   return true;
+}
+
+void WebApp::endFrame() {
+  // The frame that changes scene has done enough: the new scene's music starts a frame later.
+  if (session_ && !changedScene_) audio_.pump(kMusicSamplesPerFrame);
+  changedScene_ = false;
 }
 
 void WebApp::prepareScene(const std::string& scene) {

@@ -1,7 +1,7 @@
 #pragma once
 // The game in the page: the session owns the store, the engine and the game's program state;
-// the page's frame loop calls step() once per fixed 1/60 s logic step and draws drawing() once
-// per animation frame.
+// the page's frame loop calls step() once per fixed 1/60 s logic step, then endFrame(), and draws
+// drawing() once per animation frame.
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +29,10 @@ class WebApp {
   bool start(const std::string& scene);
   // One logic step with this step's pointer. False when a scene due to load is broken.
   bool step(const PointerInput& pointer);
+  // After a frame's steps: a slice of the music waiting to start is rendered (about 2 ms of the
+  // page's time), once a frame, so a frame that catches up on several steps does not render
+  // several slices.
+  void endFrame();
   // The draw list of the last step, encoded (see draw_encoding.h).
   const std::vector<float>& drawing();
 
@@ -55,6 +59,7 @@ class WebApp {
  private:
   std::unique_ptr<Session> session_;
   WebAudioOut audio_;
+  bool changedScene_ = false;  // in this frame's steps
   StoreMirror mirror_;
   StringTable strings_;
   std::vector<float> encoded_;

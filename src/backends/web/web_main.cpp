@@ -29,6 +29,11 @@ EMSCRIPTEN_KEEPALIVE int gu_web_step(int held, int wentDown, int wentUp, float x
   return app().step(pointer) ? 1 : 0;
 }
 
+// After the frame's steps, before its drawing.
+EMSCRIPTEN_KEEPALIVE void gu_web_end_frame() {
+  app().endFrame();
+}
+
 // The encoded draw list; its first number is the item count.
 EMSCRIPTEN_KEEPALIVE const float* gu_web_drawing() {
   return app().drawing().data();
