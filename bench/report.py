@@ -18,7 +18,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCRIPTS = os.path.join(ROOT, "bench", "scripts")
-COLD_RUNS = 15
+COLD_RUNS = 31  # the floor alone moves by tens of milliseconds from run to run
 FRAMES_AT_CHANGE = 5  # a scene's first frames count as its change; the rest as its play
 
 
