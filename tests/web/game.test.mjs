@@ -68,6 +68,26 @@ describe("the web build", () => {
     }
   });
 
+  test("paints the game-over screen's one-colour dim as a rectangle that looks like the desktop's", async () => {
+    const context = await session.browser.newContext(PHONE);
+    try {
+      const { page, errors } = await openGame(context, session.url, { scene: "gameover" });
+      await waitSteps(page, 30);
+      const painted = await page.evaluate(() => window.goingup.paintedFlat());
+      assert.ok(painted.includes("sprites/ui/dim.svg"), `the dim is painted, not rasterised: ${painted}`);
+      const desktop = await compareWithDesktop(page, await canvasPixels(page), "gameover");
+      if (desktop.skipped) {
+        console.log(`desktop comparison skipped: ${desktop.skipped}`);
+      } else {
+        console.log(`web and desktop game-over screens differ by ${desktop.difference}`);
+        assert.ok(desktop.difference < 0.03, `web and desktop game-over screens differ by ${desktop.difference}`);
+      }
+      assert.deepEqual(errors, [], "no errors on the page");
+    } finally {
+      await context.close();
+    }
+  });
+
   test("keeps to the canvas's shape when the phone is turned", async () => {
     const context = await session.browser.newContext(PHONE);
     try {

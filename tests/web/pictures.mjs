@@ -67,9 +67,9 @@ export function difference(a, b) {
   return sum / a.cells.length / 255;
 }
 
-// The desktop's title at the same canvas shape (GOINGUP_DESKTOP names the desktop binary),
-// read into a grid by a blank page of the same browser.
-export async function compareWithDesktop(page, web) {
+// The desktop's title (or `scene`) at the same canvas shape (GOINGUP_DESKTOP names the desktop
+// binary) after 30 frames, read into a grid by a blank page of the same browser.
+export async function compareWithDesktop(page, web, scene = "title") {
   const binary = process.env.GOINGUP_DESKTOP;
   if (!binary || !existsSync(binary)) return { skipped: "GOINGUP_DESKTOP names no desktop build" };
   const xvfb = ["/usr/bin/xvfb-run"].find(existsSync);
@@ -79,7 +79,7 @@ export async function compareWithDesktop(page, web) {
     const shot = join(dir, "title.png");
     await promisify(execFile)(
       xvfb,
-      ["-a", "-s", "-screen 0 1280x1024x24", binary, "--scene", "title", "--window", "360x640",
+      ["-a", "-s", "-screen 0 1280x1024x24", binary, "--scene", scene, "--window", "360x640",
         "--store", dir, "--mute", "--screenshot", shot, "--frames", "30"],
       { cwd: sourceDir, env: { ...process.env, SDL_AUDIODRIVER: "dummy", ASAN_OPTIONS: "detect_leaks=0" }, timeout: 60000 },
     );

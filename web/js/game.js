@@ -262,5 +262,6 @@ function installHooks(game) {
       return { frames: game.frameCosts.length, total: stats(pick("total")), paint: stats(pick("paint")) };
     },
     resetFrameStats: () => (game.frameCosts.length = 0),
+    paintedFlat: () => (game.painter ? [...game.painter.flatPainted] : []),
   };
 }

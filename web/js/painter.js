@@ -28,6 +28,7 @@ export class Painter {
     this.tinted = new Map();
     this.rasters = new Rasters();
     this.heldLast = false;
+    this.flatPainted = new Set(); // the one-colour pictures painted as rectangles (for tests)
   }
 
   // Returns true when everything in the list could be drawn (pictures decoded, font there).
@@ -73,7 +74,7 @@ export class Painter {
       const f = base + HEADER + i * STRIDE;
       if (heap[f + KIND] !== 0 || !(heap[f + ALPHA] > 0)) continue;
       const path = this.strings[heap[f + STRING]];
-      if (path === undefined || this.rasters.has(path)) continue;
+      if (path === undefined || this.rasters.has(path) || this.sprites.flat(path)) continue;
       const image = this.sprites.get(path);
       const w = heap[f + W] * k;
       const h = heap[f + H] * k;
@@ -93,8 +94,9 @@ export class Painter {
   }
 
   picture(heap, f, path, k) {
-    const image = this.sprites.get(path);
-    if (!image) return false;
+    const flat = this.sprites.flat(path);
+    const image = flat ? null : this.sprites.get(path);
+    if (!flat && !image) return false;
     const ctx = this.ctx;
     const w = heap[f + W] * k;
     const h = heap[f + H] * k;
@@ -104,18 +106,28 @@ export class Painter {
     const rotation = heap[f + ROTATION];
     const flip = heap[f + FLIP_X] !== 0;
     const r = heap[f + RED], g = heap[f + GREEN], b = heap[f + BLUE];
-    const raster = this.rasters.get(path, image, Math.max(1, Math.round(w)), Math.max(1, Math.round(h))) || image;
-    const source = isWhite(r, g, b) ? raster : this.tint(path, raster, r, g, b, w, h);
+    let source = null;
+    if (flat) {
+      // A one-colour picture (flat.js) is a filled rectangle of its colour, tint and opacity.
+      this.flatPainted.add(path);
+      const tint = (c, t) => Math.round(c * Math.min(1, Math.max(0, t)));
+      ctx.fillStyle = `rgb(${tint(flat.rgb[0], r)},${tint(flat.rgb[1], g)},${tint(flat.rgb[2], b)})`;
+      ctx.globalAlpha *= flat.opacity;
+    } else {
+      const raster = this.rasters.get(path, image, Math.max(1, Math.round(w)), Math.max(1, Math.round(h))) || image;
+      source = isWhite(r, g, b) ? raster : this.tint(path, raster, r, g, b, w, h);
+    }
+    const blit = (x, y) => (source ? ctx.drawImage(source, x, y, w, h) : ctx.fillRect(x, y, w, h));
     if (rotation === 0 && !flip) {
       // Upright pictures start on whole device pixels, so their edges stay sharp.
       ctx.setTransform(1, 0, 0, 1, 0, 0);
-      ctx.drawImage(source, Math.round(cx - w / 2), Math.round(cy - h / 2), w, h);
+      blit(Math.round(cx - w / 2), Math.round(cy - h / 2));
       return true;
     }
     ctx.setTransform(1, 0, 0, 1, cx, cy);
     if (rotation !== 0) ctx.rotate((rotation * Math.PI) / 180);
     if (flip) ctx.scale(-1, 1);
-    ctx.drawImage(source, -w / 2, -h / 2, w, h);
+    blit(-w / 2, -h / 2);
     return true;
   }
 

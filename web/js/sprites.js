@@ -1,5 +1,6 @@
 // The game's pictures as images the browser decodes itself from the asset pack: SVGs stay
 // vectors, rasterised at whatever size and pixel ratio they are shown at (rasters.js).
+import { flatColour } from "./flat.js";
 import { runWhenIdle } from "./idle.js";
 
 const TYPES = { svg: "image/svg+xml", png: "image/png", jpg: "image/jpeg", jpeg: "image/jpeg", webp: "image/webp" };
@@ -22,6 +23,12 @@ export class Sprites {
     return entry.ready ? entry.image : null;
   }
 
+  // For a picture that is one rectangle of one colour (flat.js), its colour; else null.
+  flat(path) {
+    const entry = this.images.get(path) || this.prepare(path);
+    return entry.flat;
+  }
+
   // True when the picture is ready or will never be: the loading screen waits only for the rest.
   settled(path) {
     const entry = this.images.get(path);
@@ -29,7 +36,7 @@ export class Sprites {
   }
 
   prepare(path) {
-    const entry = { image: null, ready: false, failed: false };
+    const entry = { image: null, ready: false, failed: false, flat: null };
     this.images.set(path, entry);
     const span = this.where.get(path);
     const type = TYPES[path.slice(path.lastIndexOf(".") + 1).toLowerCase()];
@@ -38,7 +45,9 @@ export class Sprites {
       console.warn(`goingup: cannot draw assets/${path}: ${span ? "not a picture" : "no such file"}`);
       return entry;
     }
-    const url = URL.createObjectURL(new Blob([this.bytes.subarray(span[0], span[1])], { type }));
+    const bytes = this.bytes.subarray(span[0], span[1]);
+    if (type === TYPES.svg) entry.flat = flatColour(new TextDecoder().decode(bytes));
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
     const image = new Image();
     image.decoding = "async";
     image.src = url;
