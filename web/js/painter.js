@@ -9,8 +9,9 @@ const RED = 7, GREEN = 8, BLUE = 9, ALPHA = 10, FLIP_X = 11, FONT_SIZE = 12, ALI
 const STRIDE = 16;
 const HEADER = 8;
 const MAX_TINTED = 64;
-// New pictures are rasterised until this far into a frame (the game's steps count); a frame that
-// made some is painted only if this leaves room for the painting, else the next frame paints it.
+// New pictures are rasterised until this far into a frame (the game's steps count), as far as
+// their cost can be told; a frame that made some is painted only if this leaves room for the
+// painting, else the next frame paints it.
 const RASTER_UNTIL_MS = 8;
 const PAINT_FROM_MS = 6;
 const START_BY_MS = 4;
@@ -70,6 +71,7 @@ export class Painter {
   rasteriseNew(heap, base, count, k, frameBegin) {
     const hold = frameBegin !== null;
     let made = 0;
+    let msPerPixel = 0; // the slowest of this frame's pictures so far
     for (let i = 0; i < count; ++i) {
       const f = base + HEADER + i * STRIDE;
       if (heap[f + KIND] !== 0 || !(heap[f + ALPHA] > 0)) continue;
@@ -79,14 +81,21 @@ export class Painter {
       const w = heap[f + W] * k;
       const h = heap[f + H] * k;
       if (!image || !(w >= 0.5 && h >= 0.5)) continue;
-      // A picture is begun only early in a frame (one begun late would make the frame long), but
-      // a frame held without making anything would wait for ever: the second one makes one.
-      const late = performance.now() - frameBegin > (made > 0 ? RASTER_UNTIL_MS : START_BY_MS);
+      const pw = Math.max(1, Math.round(w));
+      const ph = Math.max(1, Math.round(h));
+      // A frame's first picture is begun only early in it; another only if, at the cost per
+      // pixel of those made already, it should be done by RASTER_UNTIL_MS (a big one after a
+      // big one waits for a frame of its own). A frame held without making anything would wait
+      // for ever: the second one makes one.
+      const now = performance.now() - frameBegin;
+      const late = made > 0 ? now + msPerPixel * pw * ph > RASTER_UNTIL_MS : now > START_BY_MS;
       if (hold && late && (made > 0 || !this.heldLast)) {
         this.heldLast = true;
         return false;
       }
-      this.rasters.make(path, image, Math.max(1, Math.round(w)), Math.max(1, Math.round(h)));
+      const begun = performance.now();
+      this.rasters.make(path, image, pw, ph);
+      msPerPixel = Math.max(msPerPixel, (performance.now() - begun) / (pw * ph));
       ++made;
     }
     this.heldLast = hold && made > 0 && performance.now() - frameBegin > PAINT_FROM_MS;
