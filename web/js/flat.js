@@ -3,7 +3,7 @@
 // full-screen raster at 3x being 2.4 megapixels to make and to blend.
 const MOST_CHARACTERS = 4096;
 const COMMENT = /<!--[\s\S]*?-->/g;
-const NUMBER = String.raw`[+-]?(?:\d+\.?\d*|\.\d+)`;
+const NUMBER = /^[+-]?(?:\d+\.?\d*|\.\d+)$/;
 const SVG = new RegExp(String.raw`^(?:<\?xml[^>]*\?>)?<svg\b([^>]*)>(<rect\b[^>]*?)\/>(?:<\/rect>)?<\/svg>$`);
 const ATTRIBUTE = /\s*([a-zA-Z:-]+)\s*=\s*"([^"]*)"/y;
 const COLOUR = /^#(?:[0-9a-fA-F]{3}|[0-9a-fA-F]{6})$/;
@@ -19,7 +19,7 @@ function attributes(text) {
   return text.slice(end).trim() === "" ? found : null;
 }
 
-const isNumber = (v) => new RegExp(`^${NUMBER}$`).test(v);
+const isNumber = (v) => NUMBER.test(v);
 
 // { rgb: [r, g, b] (0 to 255), opacity } for such a picture's SVG text, else null.
 export function flatColour(svgText) {

@@ -18,6 +18,7 @@ const START_BY_MS = 4;
 
 const channel = (v) => Math.round(Math.min(1, Math.max(0, v)) * 255);
 const isWhite = (r, g, b) => r > 0.998 && g > 0.998 && b > 0.998;
+const tinted = (c, t) => Math.round(c * Math.min(1, Math.max(0, t)));
 
 export class Painter {
   constructor(canvas, sprites, strings, fontFamily) {
@@ -119,24 +120,25 @@ export class Painter {
     if (flat) {
       // A one-colour picture (flat.js) is a filled rectangle of its colour, tint and opacity.
       this.flatPainted.add(path);
-      const tint = (c, t) => Math.round(c * Math.min(1, Math.max(0, t)));
-      ctx.fillStyle = `rgb(${tint(flat.rgb[0], r)},${tint(flat.rgb[1], g)},${tint(flat.rgb[2], b)})`;
+      ctx.fillStyle = `rgb(${tinted(flat.rgb[0], r)},${tinted(flat.rgb[1], g)},${tinted(flat.rgb[2], b)})`;
       ctx.globalAlpha *= flat.opacity;
     } else {
       const raster = this.rasters.get(path, image, Math.max(1, Math.round(w)), Math.max(1, Math.round(h))) || image;
       source = isWhite(r, g, b) ? raster : this.tint(path, raster, r, g, b, w, h);
     }
-    const blit = (x, y) => (source ? ctx.drawImage(source, x, y, w, h) : ctx.fillRect(x, y, w, h));
+    let x = -w / 2, y = -h / 2;
     if (rotation === 0 && !flip) {
       // Upright pictures start on whole device pixels, so their edges stay sharp.
       ctx.setTransform(1, 0, 0, 1, 0, 0);
-      blit(Math.round(cx - w / 2), Math.round(cy - h / 2));
-      return true;
+      x = Math.round(cx - w / 2);
+      y = Math.round(cy - h / 2);
+    } else {
+      ctx.setTransform(1, 0, 0, 1, cx, cy);
+      if (rotation !== 0) ctx.rotate((rotation * Math.PI) / 180);
+      if (flip) ctx.scale(-1, 1);
     }
-    ctx.setTransform(1, 0, 0, 1, cx, cy);
-    if (rotation !== 0) ctx.rotate((rotation * Math.PI) / 180);
-    if (flip) ctx.scale(-1, 1);
-    blit(-w / 2, -h / 2);
+    if (source) ctx.drawImage(source, x, y, w, h);
+    else ctx.fillRect(x, y, w, h);
     return true;
   }
 

@@ -23,7 +23,8 @@ export class Sprites {
     return entry.ready ? entry.image : null;
   }
 
-  // For a picture that is one rectangle of one colour (flat.js), its colour; else null.
+  // For a picture that is one rectangle of one colour (flat.js), its colour; else null. Such a
+  // picture has no image: get() gives null for it.
   flat(path) {
     const entry = this.images.get(path) || this.prepare(path);
     return entry.flat;
@@ -47,6 +48,10 @@ export class Sprites {
     }
     const bytes = this.bytes.subarray(span[0], span[1]);
     if (type === TYPES.svg) entry.flat = flatColour(new TextDecoder().decode(bytes));
+    if (entry.flat) {
+      entry.ready = true; // painted as a rectangle: no image to decode
+      return entry;
+    }
     const url = URL.createObjectURL(new Blob([bytes], { type }));
     const image = new Image();
     image.decoding = "async";

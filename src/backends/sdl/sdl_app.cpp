@@ -42,13 +42,11 @@ std::string storeDir(const desktop::DesktopOptions& o) {
 }  // namespace
 
 int runSdlApp(const desktop::DesktopOptions& options) {
+  desktop::DesktopConfig config;
 #ifdef __GLIBC__
   // Each thread that rasterises or renders a sound would get a malloc arena of its own, which
   // keeps what it freed; two arenas hold the game's peak memory down by a few megabytes.
   mallopt(M_ARENA_MAX, 2);
-#endif
-  desktop::DesktopConfig config;
-#ifdef __GLIBC__
   // Rasters, surfaces and music are large and come and go with each scene. Given their own
   // mappings they go back to the system when freed; with malloc's sliding threshold they move
   // into the heap after the first is freed and leave it in pieces (1 to 2 MB of a stage's peak).
