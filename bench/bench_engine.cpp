@@ -92,15 +92,37 @@ BENCHMARK(BM_LoadBusyScene)->Unit(benchmark::kMicrosecond);
 const char* const kMusic[] = {"bgm_title",   "bgm_select", "bgm_stage_a", "bgm_stage_b",
                               "bgm_stage_c", "bgm_ending", "bgm_gameover"};
 
-// A whole piece, as a desktop worker renders it when a scene that plays it starts.
-void BM_RenderMusic(benchmark::State& state) {
+// The piece a benchmark's argument names, its name on the benchmark's line.
+gu::Json musicFor(benchmark::State& state) {
   const std::string name = kMusic[state.range(0)];
-  const gu::Json recipe =
-      gu::readJsonFile(std::string(GOINGUP_SOURCE_DIR) + "/assets/sounds/" + name + ".json", name);
-  for (auto _ : state) benchmark::DoNotOptimize(gu::renderSound(recipe, name).samples.data());
   state.SetLabel(name);
+  return gu::readJsonFile(std::string(GOINGUP_SOURCE_DIR) + "/assets/sounds/" + name + ".json",
+                          name);
+}
+
+// A whole piece, as the page renders it (a slice a frame) when a scene that plays it starts.
+void BM_RenderMusic(benchmark::State& state) {
+  const gu::Json recipe = musicFor(state);
+  for (auto _ : state) benchmark::DoNotOptimize(gu::renderSound(recipe, "bench").samples.data());
 }
 BENCHMARK(BM_RenderMusic)->DenseRange(0, std::size(kMusic) - 1)->Unit(benchmark::kMillisecond);
+
+// A piece made ready to stream, as the desktop's sound worker plans it for a scene.
+void BM_PlanMusic(benchmark::State& state) {
+  const gu::Json recipe = musicFor(state);
+  for (auto _ : state) benchmark::DoNotOptimize(gu::planMusic(recipe, "bench").get());
+}
+BENCHMARK(BM_PlanMusic)->DenseRange(0, std::size(kMusic) - 1)->Unit(benchmark::kMillisecond);
+
+// One sound device callback's worth (1024 samples) of a piece streamed as it plays, looping.
+void BM_StreamMusicCallback(benchmark::State& state) {
+  gu::MusicStream stream(gu::planMusic(musicFor(state), "bench"));
+  int16_t out[1024];
+  for (auto _ : state) benchmark::DoNotOptimize(stream.read(out, std::size(out), true));
+}
+BENCHMARK(BM_StreamMusicCallback)
+    ->DenseRange(0, std::size(kMusic) - 1)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -284,10 +284,8 @@ struct WholeMixCase {
   uint64_t checksum;
 };
 
-// Music is mixed a short window at a time, yet every sample must add up exactly as when the whole
-// piece was mixed in one buffer and folded at the loop's end: these checksums were taken from that
-// whole-piece mix. A recipe or the synthesiser changed on purpose gives new ones (printed below).
-TEST(SynthMusic, MixingInWindowsGivesTheSamplesOfTheWholePieceMixedAtOnce) {
+// Pieces with every way a loop can go: shipped ones and made-up ones.
+std::vector<WholeMixCase> wholeMixCases() {
   // The loop starts mid-piece; notes and releases ring past its end (one for several beats), and
   // a note after it is never heard.
   const Json midLoop = Json::parse(R"({"tempo": 120, "loopStart": 2, "loopEnd": 6, "tracks": [
@@ -312,7 +310,7 @@ TEST(SynthMusic, MixingInWindowsGivesTheSamplesOfTheWholePieceMixedAtOnce) {
        "notes": ["C5 D5 E5 F5 G5 A5 B5 C6 r:2"]}]})");
   const fs::path sounds = fs::path(GOINGUP_SOURCE_DIR) / "assets" / "sounds";
   auto shipped = [&](const char* name) { return readJsonFile((sounds / name).string(), name); };
-  const WholeMixCase cases[] = {
+  return {
       {"a loop from mid-piece, below the limit", quietMidLoop, 132300, 0x6bff0b1547f35b56},
       {"a loop from mid-piece, scaled to the limit", midLoop, 132300, 0xc635d7f35e7d5eb9},
       {"a note ringing over many loops", longRing, 44100, 0xc8544d34ff9a5193},
@@ -323,13 +321,60 @@ TEST(SynthMusic, MixingInWindowsGivesTheSamplesOfTheWholePieceMixedAtOnce) {
       {"bgm_stage_b", shipped("bgm_stage_b.json"), 814154, 0x56b4dc5f493a51f5},
       {"bgm_stage_c", shipped("bgm_stage_c.json"), 1008000, 0xd7ebb38cbb2db5fc},
       {"bgm_title", shipped("bgm_title.json"), 729931, 0x8ffe5377cfedcaa3},
+      // Shorter than one mixing window, looped from its second beat.
+      {"a piece shorter than a window", Json::parse(R"({"tempo": 400, "loopStart": 0.5,
+          "tracks": [{"instrument": {"wave": "square", "release": 0.3}, "notes": ["C5:0.5 E5:0.5"]}]})"),
+       6615, 0},
   };
-  for (const auto& c : cases) {
+}
+
+// Music is mixed a short window at a time, yet every sample must add up exactly as when the whole
+// piece was mixed in one buffer and folded at the loop's end: these checksums were taken from that
+// whole-piece mix. A recipe or the synthesiser changed on purpose gives new ones (printed below).
+TEST(SynthMusic, MixingInWindowsGivesTheSamplesOfTheWholePieceMixedAtOnce) {
+  for (const auto& c : wholeMixCases()) {
+    if (c.checksum == 0) continue;  // made for the stream below
     Pcm pcm = renderSound(c.recipe, c.name);
     EXPECT_EQ(pcm.samples.size(), c.samples) << c.name;
     EXPECT_EQ(checksumOf(pcm.samples), c.checksum)
         << c.name << ": now 0x" << std::hex << checksumOf(pcm.samples);
   }
+}
+
+// The desktop plays music as it is made, from a plan that keeps no samples: what it hears must be
+// what the rendered piece plays, sample for sample, through the intro, each loop and the fold,
+// however the sound device cuts its reads.
+TEST(SynthMusic, APieceStreamedFromItsPlanIsHeardAsItsRenderedSamples) {
+  for (const auto& c : wholeMixCases()) {
+    const Pcm pcm = renderSound(c.recipe, c.name);
+    std::vector<int16_t> expected(pcm.samples);  // the intro and the first time round
+    for (int round = 0; round < 3; ++round)
+      expected.insert(expected.end(), pcm.samples.begin() + std::ptrdiff_t(pcm.loopStart),
+                      pcm.samples.end());
+    MusicStream looped(planMusic(c.recipe, c.name));
+    EXPECT_EQ(looped.length(), pcm.samples.size()) << c.name;
+    std::vector<int16_t> heard(expected.size() + 1, 7);
+    const size_t reads[] = {1, 1000, 4096, 8193, 333, 7};  // across every window's edges
+    for (size_t at = 0, k = 0; at < expected.size(); ++k) {
+      const size_t count = std::min(reads[k % std::size(reads)], expected.size() - at);
+      ASSERT_EQ(looped.read(heard.data() + at, count, true), count) << c.name;
+      at += count;
+    }
+    heard.pop_back();
+    EXPECT_TRUE(heard == expected)
+        << c.name << ": first difference at sample "
+        << std::mismatch(heard.begin(), heard.end(), expected.begin()).first - heard.begin();
+    // Not looped, it ends where the rendered piece does.
+    MusicStream once(planMusic(c.recipe, c.name));
+    std::vector<int16_t> whole(pcm.samples.size() + 100);
+    EXPECT_EQ(once.read(whole.data(), whole.size(), false), pcm.samples.size()) << c.name;
+    whole.resize(pcm.samples.size());
+    EXPECT_TRUE(whole == pcm.samples) << c.name;
+    EXPECT_EQ(once.read(whole.data(), 10, false), 0u) << c.name << ": nothing after its end";
+  }
+  EXPECT_THROW(
+      planMusic(Json::parse(R"({"wave": "square", "pitch": "C5", "duration": 0.1})"), "beep.json"),
+      LoadError);
 }
 
 struct BadCase {

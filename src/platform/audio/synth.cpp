@@ -640,60 +640,114 @@ Track parseTrack(const Json& value, const std::string& at, const std::string& fi
   return track;
 }
 
+// A piece parsed and checked: what every render of it shares. The voices of a render point into
+// `tracks`, so a piece stays where it is made.
+struct MusicPiece {
+  std::vector<Track> tracks;
+  double volume = 1, secondsPerBeat = 0, loopEnd = 0;
+  size_t startSample = 0, endSample = 0;
+  size_t mixLength = 0;  // where the last release may end at the latest
+  size_t ringEnd = 0;    // where the last note heard falls silent (at least the loop's end)
+
+  size_t sampleAt(double beat) const { return toSamples(beat * secondsPerBeat); }
+  bool plays(const Note& n) const { return n.hertz != 0 && n.beat < loopEnd; }
+  // The stretch from the loop's start that what rings past the loop's end is folded onto.
+  size_t foldLength() const { return std::min(endSample - startSample, ringEnd - endSample); }
+};
+
+struct Sounding {
+  size_t start;
+  VoiceRender voice;
+};
+struct TrackCursor {
+  size_t next = 0;                 // the next note to bring in
+  std::vector<Sounding> sounding;  // in the track's order
+};
+
 }  // namespace
 
-// A piece parsed and checked, rendered a few notes at a time: the same samples whether it is
-// rendered in one go or in slices. It is mixed a short window at a time, each sample of a window
+// What playing a piece as it is made needs besides its notes: the scale of its mix, the samples
+// of the stretch its ring-out folds onto, and the notes sounding where the loop's first window
+// starts, so going round the loop does not mix the piece from its beginning again.
+class MusicPlan {
+ public:
+  std::shared_ptr<const MusicPiece> piece;
+  float scale = 0;
+  std::vector<int16_t> fold;  // the piece's samples from its loop's start, the ring-out in
+  std::vector<TrackCursor> loopCursors;
+  size_t loopWindow = 0;
+};
+
+// A piece rendered a few notes at a time: the same samples whether it is rendered in one go, in
+// slices, or played as it is made. It is mixed a short window at a time, each sample of a window
 // summed from every note sounding there in the recipe's order, so it adds up exactly as a mix of
 // the whole piece would. Only the stretch from the loop's start that the ring past the loop's end
 // folds onto stays unconverted until that fold is in.
 class MusicRender {
  public:
+  // Whole renders the piece's samples; Plan only what a stream of it needs (MusicPlan).
+  enum class Mode { Whole, Plan, Stream };
+
   // Parses and checks the piece; with `lengthOnly` it only measures it (and renders nothing).
-  MusicRender(const Json& recipe, const std::string& file, size_t* lengthOnly) {
+  MusicRender(const Json& recipe, const std::string& file, size_t* lengthOnly,
+              Mode mode = Mode::Whole)
+      : mode_(mode) {
+    auto piece = std::make_shared<MusicPiece>();
+    MusicPiece& p = *piece;
     Fields top(recipe, "", file, {"about", "tempo", "volume", "loopStart", "loopEnd", "tracks"});
     checkAbout(top);
     double tempo = top.requiredNumber("tempo", Range{0, 400, true});
-    volume_ = top.number("volume", 1, kUnit);
+    p.volume = top.number("volume", 1, kUnit);
     const Json& list = top.array("tracks", 1, kMaxTracks);
     double pieceBeats = 0;
     for (size_t i = 0; i < list.size(); ++i) {
-      tracks_.push_back(parseTrack(list[i], pointerJoin(top.where("tracks"), i), file));
-      pieceBeats = std::max(pieceBeats, tracks_.back().beats);
+      p.tracks.push_back(parseTrack(list[i], pointerJoin(top.where("tracks"), i), file));
+      pieceBeats = std::max(pieceBeats, p.tracks.back().beats);
     }
-    secondsPerBeat_ = 60.0 / tempo;
-    if (pieceBeats * secondsPerBeat_ > kMaxMusicSeconds)
-      top.fail("tracks", "the piece lasts " + std::to_string(int(pieceBeats * secondsPerBeat_)) +
+    p.secondsPerBeat = 60.0 / tempo;
+    if (pieceBeats * p.secondsPerBeat > kMaxMusicSeconds)
+      top.fail("tracks", "the piece lasts " + std::to_string(int(pieceBeats * p.secondsPerBeat)) +
                              " s; music may last at most " + std::to_string(int(kMaxMusicSeconds)) +
                              " s");
-    loopEnd_ = top.number("loopEnd", pieceBeats, Range{0, pieceBeats, true});
+    p.loopEnd = top.number("loopEnd", pieceBeats, Range{0, pieceBeats, true});
     double loopStart = top.number("loopStart", 0, Range{0, pieceBeats});
-    endSample_ = sampleAt(loopEnd_);
-    startSample_ = sampleAt(loopStart);
-    if (startSample_ >= endSample_)
+    p.endSample = p.sampleAt(p.loopEnd);
+    p.startSample = p.sampleAt(loopStart);
+    if (p.startSample >= p.endSample)
       top.fail(top.has("loopStart") ? "loopStart" : "loopEnd",
                "the loop must start before it ends (it runs from beat " + numberText(loopStart) +
-                   " to beat " + numberText(loopEnd_) + ")");
+                   " to beat " + numberText(p.loopEnd) + ")");
     if (lengthOnly) {
-      *lengthOnly = endSample_;
+      *lengthOnly = p.endSample;
       return;
     }
     double longestRelease = 0;
-    for (const Track& t : tracks_) longestRelease = std::max(longestRelease, t.instrument.release);
-    mixLength_ = sampleAt(pieceBeats) + toSamples(longestRelease) + 1;
-    ringEnd_ = endSample_;
-    for (const Track& t : tracks_)
+    for (const Track& t : p.tracks) longestRelease = std::max(longestRelease, t.instrument.release);
+    p.mixLength = p.sampleAt(pieceBeats) + toSamples(longestRelease) + 1;
+    p.ringEnd = p.endSample;
+    piece_ = piece;
+    for (const Track& t : p.tracks)
       for (const Note& n : t.notes)
-        if (plays(n)) {
+        if (p.plays(n)) {
           NoteSpan span = spanOf(t, n);
-          ringEnd_ = std::max(
-              ringEnd_, span.start + VoiceRender::lengthOf(t.instrument, span.gate, span.limit));
+          p.ringEnd = std::max(
+              p.ringEnd, span.start + VoiceRender::lengthOf(t.instrument, span.gate, span.limit));
         }
-    samples_.assign(endSample_, 0);
-    window_.assign(std::min(kMixWindow, ringEnd_), 0.0f);
-    foldedOnto_.assign(std::min(endSample_ - startSample_, ringEnd_ - endSample_), 0.0f);
-    cursors_.resize(tracks_.size());
+    if (mode_ == Mode::Whole) samples_.assign(p.endSample, 0);
+    window_.assign(std::min(kMixWindow, p.ringEnd), 0.0f);
+    foldedOnto_.assign(p.foldLength(), 0.0f);
+    cursors_.resize(p.tracks.size());
     startPass(Pass::Hopeful, pcmScaleFor(0));  // the scale of a piece within the limit
+  }
+
+  // Plays a planned piece as it is made: read() gives its samples in the order they are heard.
+  explicit MusicRender(std::shared_ptr<const MusicPlan> plan)
+      : mode_(Mode::Stream), plan_(std::move(plan)), piece_(plan_->piece) {
+    window_.assign(std::min(kMixWindow, piece_->endSample), 0.0f);
+    heard_.assign(window_.size(), 0);
+    cursors_.resize(piece_->tracks.size());
+    scale_ = plan_->scale;
+    startWindow(0);
   }
   MusicRender(const MusicRender&) = delete;
   MusicRender& operator=(const MusicRender&) = delete;
@@ -702,17 +756,8 @@ class MusicRender {
   bool advance(size_t samples) {
     size_t written = 0;
     while (pass_ != Pass::Done) {
-      if (track_ == tracks_.size()) {
-        finishWindow();
-        continue;
-      }
-      if (written >= samples) return false;
-      if (voice_ == cursors_[track_].sounding.size() && !startNextNote()) {
-        ++track_;
-        voice_ = 0;
-        continue;
-      }
-      written += renderSounding();
+      if (!mixWindow(samples, written)) return false;
+      finishWindow();
     }
     return true;
   }
@@ -722,33 +767,61 @@ class MusicRender {
     Pcm pcm;
     pcm.samples = std::move(samples_);
     pcm.isMusic = true;
-    pcm.loopStart = startSample_;
-    pcm.loopEnd = endSample_;
+    pcm.loopStart = piece_->startSample;
+    pcm.loopEnd = piece_->endSample;
     return pcm;
   }
 
+  std::shared_ptr<const MusicPlan> plan() {
+    advance(std::numeric_limits<size_t>::max());
+    auto plan = std::make_shared<MusicPlan>();
+    plan->piece = piece_;
+    plan->scale = scale_;
+    plan->fold = std::move(fold_);
+    plan->loopCursors = std::move(loopCursors_);
+    plan->loopWindow = loopWindow_;
+    return plan;
+  }
+
+  // The next `count` samples heard: from the start to the loop's end, then round the loop when
+  // `loop`; fewer only where a piece not looped ends.
+  size_t read(int16_t* out, size_t count, bool loop) {
+    size_t written = 0;
+    while (written < count) {
+      if (!mixed_) mixHeardWindow();
+      if (position_ < windowEnd_) {
+        const size_t n = std::min(count - written, windowEnd_ - position_);
+        std::copy_n(heard_.begin() + std::ptrdiff_t(position_ - windowStart_), n, out + written);
+        written += n;
+        position_ += n;
+      } else if (windowEnd_ < piece_->endSample) {
+        startWindow(windowEnd_);
+      } else if (loop) {
+        cursors_ = plan_->loopCursors;
+        startWindow(plan_->loopWindow);
+        position_ = piece_->startSample;
+      } else {
+        break;
+      }
+    }
+    return written;
+  }
+  size_t length() const { return piece_->endSample; }
+  const MusicPlan* streamed() const { return plan_.get(); }
+
  private:
   // The first pass converts as it goes, as if the piece needs no scaling (ours are mixed below
-  // the limit); one that turns out louder is rendered once more, scaled to its peak.
+  // the limit); one that turns out louder is rendered once more, scaled to its peak. A plan
+  // needs only the first: it keeps the peak, not the samples.
   enum class Pass { Hopeful, Scaled, Done };
 
   struct NoteSpan {
     size_t start, gate, limit;  // in samples; `limit`: the longest it may ring
   };
-  struct Sounding {
-    size_t start;
-    VoiceRender voice;
-  };
-  struct TrackCursor {
-    size_t next = 0;                 // the next note to bring in
-    std::vector<Sounding> sounding;  // in the track's order
-  };
 
-  size_t sampleAt(double beat) const { return toSamples(beat * secondsPerBeat_); }
-  bool plays(const Note& n) const { return n.hertz != 0 && n.beat < loopEnd_; }
   NoteSpan spanOf(const Track& t, const Note& n) const {
-    size_t start = sampleAt(n.beat);
-    return {start, sampleAt(n.beat + n.beats * t.gate) - start, mixLength_ - start};
+    size_t start = piece_->sampleAt(n.beat);
+    return {start, piece_->sampleAt(n.beat + n.beats * t.gate) - start, piece_->mixLength - start};
   }
 
   void startPass(Pass pass, float scale) {
@@ -761,23 +834,44 @@ class MusicRender {
 
   // A window never spans the loop's end, so each is either heard as it is or folded back.
   void startWindow(size_t from) {
+    const MusicPiece& p = *piece_;
     windowStart_ = from;
-    windowEnd_ = std::min(from + kMixWindow, from < endSample_ ? endSample_ : ringEnd_);
+    windowEnd_ = std::min(from + kMixWindow, from < p.endSample ? p.endSample : p.ringEnd);
     track_ = voice_ = 0;
+    mixed_ = false;
+    if (mode_ == Mode::Plan && from <= p.startSample && p.startSample < windowEnd_) {
+      loopCursors_ = cursors_;
+      loopWindow_ = from;
+    }
+  }
+
+  // Mixes the window's notes until about `budget` samples are written; true once all are in.
+  bool mixWindow(size_t budget, size_t& written) {
+    while (track_ < piece_->tracks.size()) {
+      if (written >= budget) return false;
+      if (voice_ == cursors_[track_].sounding.size() && !startNextNote()) {
+        ++track_;
+        voice_ = 0;
+        continue;
+      }
+      written += renderSounding();
+    }
+    return true;
   }
 
   // Brings in the track's next note if it starts inside the window; false when none does.
   bool startNextNote() {
-    const Track& t = tracks_[track_];
+    const Track& t = piece_->tracks[track_];
     TrackCursor& c = cursors_[track_];
     for (; c.next < t.notes.size(); ++c.next) {
       const Note& n = t.notes[c.next];
-      if (!plays(n)) continue;
+      if (!piece_->plays(n)) continue;
       NoteSpan span = spanOf(t, n);
       if (span.start >= windowEnd_) return false;
       c.sounding.push_back(
-          {span.start, VoiceRender(t.instrument, n.hertz, span.gate, t.instrument.volume * volume_,
-                                   seedFor(uint32_t(track_) + 1, uint32_t(c.next)), span.limit)});
+          {span.start,
+           VoiceRender(t.instrument, n.hertz, span.gate, t.instrument.volume * piece_->volume,
+                       seedFor(uint32_t(track_) + 1, uint32_t(c.next)), span.limit)});
       ++c.next;
       return true;
     }
@@ -798,29 +892,34 @@ class MusicRender {
   }
 
   void finishWindow() {
+    const MusicPiece& p = *piece_;
     const size_t from = windowStart_, to = windowEnd_;
-    if (from >= endSample_) {
+    if (from >= p.endSample) {
       // What rings past the loop's end is heard after the jump back, so it goes in at the start.
-      const size_t loopLength = endSample_ - startSample_;
+      const size_t loopLength = p.endSample - p.startSample;
       for (size_t i = from; i < to; ++i)
-        foldedOnto_[(i - endSample_) % loopLength] += window_[i - from];
+        foldedOnto_[(i - p.endSample) % loopLength] += window_[i - from];
     } else {
-      const size_t keepFrom = std::clamp(startSample_, from, to);
-      const size_t keepTo = std::clamp(startSample_ + foldedOnto_.size(), from, to);
+      const size_t keepFrom = std::clamp(p.startSample, from, to);
+      const size_t keepTo = std::clamp(p.startSample + foldedOnto_.size(), from, to);
       convert(window_.data(), keepFrom - from, from);
       if (keepTo > keepFrom)
         std::copy(window_.begin() + std::ptrdiff_t(keepFrom - from),
                   window_.begin() + std::ptrdiff_t(keepTo - from),
-                  foldedOnto_.begin() + std::ptrdiff_t(keepFrom - startSample_));
+                  foldedOnto_.begin() + std::ptrdiff_t(keepFrom - p.startSample));
       convert(window_.data() + (keepTo - from), to - keepTo, keepTo);
     }
     std::fill(window_.begin(), window_.begin() + std::ptrdiff_t(to - from), 0.0f);
-    if (to < ringEnd_) {
+    if (to < p.ringEnd) {
       startWindow(to);
       return;
     }
-    convert(foldedOnto_.data(), foldedOnto_.size(), startSample_);
-    if (pass_ == Pass::Hopeful && peak_ > kPeakLimit) {
+    convert(foldedOnto_.data(), foldedOnto_.size(), p.startSample);
+    if (mode_ == Mode::Plan) {
+      if (peak_ > kPeakLimit) scale_ = pcmScaleFor(peak_);
+      fold_.resize(foldedOnto_.size());
+      convertToPcm16(foldedOnto_.data(), foldedOnto_.size(), scale_, fold_.data());
+    } else if (pass_ == Pass::Hopeful && peak_ > kPeakLimit) {
       startPass(Pass::Scaled, pcmScaleFor(peak_));
       return;
     }
@@ -833,17 +932,34 @@ class MusicRender {
   void convert(const float* mix, size_t size, size_t at) {
     if (pass_ == Pass::Hopeful) {
       peak_ = std::max(peak_, peakOf(mix, size));
-      if (peak_ > kPeakLimit) return;  // the next pass makes these samples
+      if (mode_ == Mode::Plan || peak_ > kPeakLimit) return;  // the next pass makes these samples
     }
     convertToPcm16(mix, size, scale_, samples_.data() + at);
   }
 
-  std::vector<Track> tracks_;
-  double volume_ = 1, secondsPerBeat_ = 0, loopEnd_ = 0;
-  size_t startSample_ = 0, endSample_ = 0;
-  size_t mixLength_ = 0;  // where the last release may end at the latest
-  size_t ringEnd_ = 0;    // where the last note heard falls silent (at least the loop's end)
-  std::vector<int16_t> samples_;
+  // Mixes the window a stream is at into the samples heard; the fold's come from the plan.
+  void mixHeardWindow() {
+    size_t written = 0;
+    mixWindow(std::numeric_limits<size_t>::max(), written);
+    const size_t from = windowStart_, to = windowEnd_, start = piece_->startSample;
+    const std::vector<int16_t>& fold = plan_->fold;
+    const size_t foldFrom = std::clamp(start, from, to);
+    const size_t foldTo = std::clamp(start + fold.size(), from, to);
+    convertToPcm16(window_.data(), foldFrom - from, scale_, heard_.data());
+    if (foldTo > foldFrom)
+      std::copy(fold.begin() + std::ptrdiff_t(foldFrom - start),
+                fold.begin() + std::ptrdiff_t(foldTo - start),
+                heard_.begin() + std::ptrdiff_t(foldFrom - from));
+    convertToPcm16(window_.data() + (foldTo - from), to - foldTo, scale_,
+                   heard_.data() + (foldTo - from));
+    std::fill(window_.begin(), window_.begin() + std::ptrdiff_t(to - from), 0.0f);
+    mixed_ = true;
+  }
+
+  Mode mode_;
+  std::shared_ptr<const MusicPlan> plan_;  // a stream's
+  std::shared_ptr<const MusicPiece> piece_;
+  std::vector<int16_t> samples_;   // Whole: the piece's samples
   std::vector<float> window_;      // the mix of [windowStart_, windowEnd_)
   std::vector<float> foldedOnto_;  // the mix from the loop's start, until the fold is in
   std::vector<TrackCursor> cursors_;
@@ -851,7 +967,31 @@ class MusicRender {
   float scale_ = 0, peak_ = 0;
   size_t windowStart_ = 0, windowEnd_ = 0;
   size_t track_ = 0, voice_ = 0;  // the next to render in the window
+  // Plan: what the plan is made of.
+  std::vector<int16_t> fold_;
+  std::vector<TrackCursor> loopCursors_;
+  size_t loopWindow_ = 0;
+  // Stream: the samples of the window mixed last, and the next one to be heard.
+  std::vector<int16_t> heard_;
+  bool mixed_ = false;
+  size_t position_ = 0;
 };
+
+MusicStream::MusicStream(std::shared_ptr<const MusicPlan> plan)
+    : render_(std::make_unique<MusicRender>(std::move(plan))) {}
+MusicStream::~MusicStream() = default;
+
+size_t MusicStream::read(int16_t* out, size_t count, bool loop) {
+  return render_->read(out, count, loop);
+}
+
+size_t MusicStream::length() const {
+  return render_->length();
+}
+
+const MusicPlan* MusicStream::plan() const {
+  return render_->streamed();
+}
 
 namespace {
 
@@ -861,15 +1001,17 @@ Pcm renderMusic(const Json& recipe, const std::string& file, size_t* lengthOnly)
   return piece.finish();
 }
 
-}  // namespace
-
-namespace {
-
 bool isMusic(const Json& recipe) {
   return recipe.is_object() && (recipe.contains("tempo") || recipe.contains("tracks"));
 }
 
 }  // namespace
+
+std::shared_ptr<const MusicPlan> planMusic(const Json& recipe, const std::string& file) {
+  if (!isMusic(recipe))
+    throw LoadError(file, "", "expected a piece of music (with \"tempo\" and \"tracks\")");
+  return MusicRender(recipe, file, nullptr, MusicRender::Mode::Plan).plan();
+}
 
 Pcm renderSound(const Json& recipe, const std::string& file) {
   return isMusic(recipe) ? renderMusic(recipe, file, nullptr) : renderEffect(recipe, file, nullptr);
@@ -883,6 +1025,26 @@ double soundSeconds(const Json& recipe, const std::string& file) {
     renderEffect(recipe, file, &length);
   return double(length) / kSynthRate;
 }
+
+namespace {
+
+// Makes something once, whichever thread asks first; the others wait for it. A failure is kept
+// and thrown to every asker. `done` (when given) is set either way.
+template <class Make>
+void makeOnce(std::once_flag& once, std::atomic<bool>* done, std::exception_ptr& failure,
+              Make make) {
+  std::call_once(once, [&] {
+    try {
+      make();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    if (done) *done = true;
+  });
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace
 
 std::shared_ptr<SoundBank::Entry> SoundBank::entry(const std::string& rel) {
   std::lock_guard<std::mutex> lock(lock_);
@@ -900,15 +1062,8 @@ const Pcm& SoundBank::get(const std::string& rel) {
   std::shared_ptr<Entry> held = entry(rel);  // kept while a worker renders, whatever is released
   Entry& e = *held;
   // One thread renders a clip; another asking for it meanwhile waits for the same samples.
-  std::call_once(e.rendered, [&] {
-    try {
-      e.pcm = renderSound(recipe(rel), assets_.shownName(rel));
-    } catch (...) {
-      e.failure = std::current_exception();
-    }
-    e.ready = true;
-  });
-  if (e.failure) std::rethrow_exception(e.failure);
+  makeOnce(e.rendered, &e.ready, e.failure,
+           [&] { e.pcm = renderSound(recipe(rel), assets_.shownName(rel)); });
   return e.pcm;
 }
 
@@ -916,16 +1071,11 @@ double SoundBank::seconds(const std::string& rel) {
   std::shared_ptr<Entry> held = entry(rel);
   Entry& e = *held;
   if (e.ready) return get(rel).seconds();
-  std::call_once(e.measured, [&] {
-    try {
-      Json r = recipe(rel);
-      e.music = isMusic(r);
-      e.seconds = soundSeconds(r, assets_.shownName(rel));
-    } catch (...) {
-      e.measureFailure = std::current_exception();
-    }
+  makeOnce(e.measured, nullptr, e.measureFailure, [&] {
+    Json r = recipe(rel);
+    e.music = isMusic(r);
+    e.seconds = soundSeconds(r, assets_.shownName(rel));
   });
-  if (e.measureFailure) std::rethrow_exception(e.measureFailure);
   return e.seconds;
 }
 
@@ -953,6 +1103,20 @@ bool SoundBank::renderSome(const std::string& rel, size_t samples) {
   });
   e.slices.reset();
   return true;
+}
+
+std::shared_ptr<const MusicPlan> SoundBank::plan(const std::string& rel) {
+  std::shared_ptr<Entry> held = entry(rel);
+  Entry& e = *held;
+  makeOnce(e.planOnce, &e.planReady, e.planFailure,
+           [&] { e.plan = planMusic(recipe(rel), assets_.shownName(rel)); });
+  return e.plan;
+}
+
+bool SoundBank::planned(const std::string& rel) {
+  std::lock_guard<std::mutex> lock(lock_);
+  auto found = cache_.find(rel);
+  return found != cache_.end() && found->second->planReady && !found->second->planFailure;
 }
 
 bool SoundBank::rendered(const std::string& rel) {

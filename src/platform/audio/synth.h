@@ -37,11 +37,37 @@ Pcm renderSound(const Json& recipe, const std::string& file);
 // A recipe's length in seconds, read and checked as renderSound does, without rendering it.
 double soundSeconds(const Json& recipe, const std::string& file);
 
+// A piece of music made ready to be played as it is made (MusicStream), without its samples: its
+// notes, how loud it mixes, and the few samples where its ring-out folds onto its loop. Making
+// one mixes the piece once; it keeps tens of kilobytes where the samples are a megabyte or two.
+class MusicPlan;
+// Throws LoadError as renderSound does, and for a recipe that is not music.
+std::shared_ptr<const MusicPlan> planMusic(const Json& recipe, const std::string& file);
+
+// Plays a planned piece as it is made, a window (about 0.19 s) at a time: sample for sample what
+// renderSound gives, heard from its start to its loop's end and then round the loop. One reader
+// at a time (the sound device's thread).
+class MusicRender;
+class MusicStream {
+ public:
+  explicit MusicStream(std::shared_ptr<const MusicPlan> plan);
+  ~MusicStream();
+  MusicStream(const MusicStream&) = delete;
+  MusicStream& operator=(const MusicStream&) = delete;
+  // Writes the next samples heard to out[0, count): round the loop when `loop`, and otherwise
+  // fewer than `count` where the piece ends. Returns how many it wrote.
+  size_t read(int16_t* out, size_t count, bool loop);
+  size_t length() const;  // in samples, to the loop's end
+  const MusicPlan* plan() const;
+
+ private:
+  std::unique_ptr<MusicRender> render_;
+};
+
 // Renders each recipe once, when its samples are first asked for, and keeps it for the whole
 // run (the click, coin and music recipes come back scene after scene). A run that never plays
 // through a sound output (headless) only measures the recipes. Safe to use from several
 // threads, so a backend can render a scene's sounds on workers before the scene needs them.
-class MusicRender;
 
 class SoundBank {
  public:
@@ -54,6 +80,10 @@ class SoundBank {
   bool music(const std::string& rel);
   void check(const std::string& rel) { seconds(rel); }
   bool rendered(const std::string& rel);  // whether its samples have been made
+  // A piece of music's plan (planMusic), made once and kept for the run (it is small); for a
+  // backend that plays music as it is made. Throws as get() does, and for a sound.
+  std::shared_ptr<const MusicPlan> plan(const std::string& rel);
+  bool planned(const std::string& rel);  // whether its plan has been made
   // Renders a piece of music about `samples` samples at a time, for a backend with one thread
   // (the page), so the frame that starts a scene does not render a whole piece: true once its
   // samples are made (get() then has them at once). A sound renders whole on the first call.
@@ -74,6 +104,10 @@ class SoundBank {
     bool music = false;
     std::exception_ptr failure, measureFailure;
     std::shared_ptr<MusicRender> slices;  // a piece being rendered by renderSome()
+    std::once_flag planOnce;
+    std::atomic<bool> planReady{false};
+    std::shared_ptr<const MusicPlan> plan;
+    std::exception_ptr planFailure;
   };
   std::shared_ptr<Entry> entry(const std::string& rel);
   Json recipe(const std::string& rel) const;
