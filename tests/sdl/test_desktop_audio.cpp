@@ -28,6 +28,10 @@ Pcm squareWave(double seconds, int16_t amplitude, bool music) {
   return pcm;
 }
 
+// A short piece with a loop from its second beat.
+const char* const kTune = R"({"tempo": 400, "loopStart": 1, "tracks": [
+    {"instrument": {"wave": "square", "release": 0.2}, "notes": ["C5 E5 G5"]}]})";
+
 struct Heard {
   size_t firstSound = 0, lastSound = 0;  // frames; lastSound is one past
   int peak = 0;
@@ -135,6 +139,27 @@ TEST_F(DiskAudio, LoopedMusicKeepsPlayingAndStopStopsIt) {
   EXPECT_LT(stopped.frames(), size_t(0.2 * kSynthRate)) << "still playing after stop";
 }
 
+TEST_F(DiskAudio, StreamedMusicReachesTheDeviceAsItsSamples) {
+  const Json recipe = Json::parse(kTune);
+  const Pcm pcm = renderSound(recipe, "tune.json");
+  record(0.8,
+         [&](SdlAudioOut& out) { out.playMusic(3, planMusic(recipe, "tune.json"), false, 1); });
+  std::ifstream in(file_, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto* s = reinterpret_cast<const int16_t*>(bytes.data());
+  const size_t frames = bytes.size() / 4;
+  size_t first = 0, silentStart = 0;  // a note starts at silence: line up the first sound
+  while (first < frames && s[2 * first] == 0) ++first;
+  while (pcm.samples[silentStart] == 0) ++silentStart;
+  ASSERT_GE(first, silentStart);
+  first -= silentStart;
+  ASSERT_GE(frames, first + pcm.samples.size()) << "the piece was cut short";
+  size_t wrong = 0;
+  for (size_t i = 0; i < pcm.samples.size(); ++i)
+    if (s[2 * (first + i)] != pcm.samples[i] || s[2 * (first + i) + 1] != pcm.samples[i]) ++wrong;
+  EXPECT_EQ(wrong, 0u) << "samples that differ from the rendered piece";
+}
+
 TEST(VoiceMixer, PlaysTheIntroOnceThenLoopsAndNeverPlaysTheTail) {
   auto clip = std::make_shared<Clip>();
   clip->samples.assign(300, 1000);                       // intro: 0..299
@@ -151,6 +176,32 @@ TEST(VoiceMixer, PlaysTheIntroOnceThenLoopsAndNeverPlaysTheTail) {
     ASSERT_EQ(out[2 * f], expected) << "frame " << f;
     ASSERT_EQ(out[2 * f + 1], expected) << "frame " << f;
   }
+}
+
+TEST(VoiceMixer, AStreamedPieceIsHeardAsItsSamplesAtItsLevelAndLoopsOrEnds) {
+  const Json recipe = Json::parse(kTune);
+  const Pcm pcm = renderSound(recipe, "tune.json");
+  const size_t intro = pcm.loopStart, length = pcm.samples.size();
+  VoiceMixer mixer(4, VoiceMixer::WhenFull::TakeTheFirst);
+  mixer.start(1, std::make_unique<MusicStream>(planMusic(recipe, "tune.json")), true, 0.5f);
+  mixer.start(2, std::make_unique<MusicStream>(planMusic(recipe, "tune.json")), false, 1);
+  const int frames = int(2 * length);  // the piece, then round its loop and more
+  std::vector<int32_t> out(2 * size_t(frames), 0);
+  mixer.mixInto(out.data(), frames);
+  for (int f = 0; f < frames; ++f) {
+    const size_t at =
+        size_t(f) < length ? size_t(f) : intro + (size_t(f) - length) % (length - intro);
+    const int looped = int32_t(float(pcm.samples[at]) * 0.5f);
+    const int once = size_t(f) < length ? pcm.samples[size_t(f)] : 0;
+    ASSERT_EQ(out[2 * size_t(f)], looped + once) << "frame " << f;
+    ASSERT_EQ(out[2 * size_t(f) + 1], looped + once) << "frame " << f;
+  }
+  EXPECT_TRUE(mixer.has(1));
+  EXPECT_FALSE(mixer.has(2)) << "a piece not looped lets its voice go at its end";
+  mixer.stop(1);
+  std::fill(out.begin(), out.end(), 0);
+  mixer.mixInto(out.data(), 100);
+  EXPECT_EQ(*std::max_element(out.begin(), out.end()), 0) << "stopped";
 }
 
 TEST(VoiceMixer, AOneShotClipEndsAndAHeldMixerAddsNothing) {
@@ -292,6 +343,49 @@ TEST(AudioLatch, ASoundNotYetRenderedStartsOnceItsSamplesAreMade) {
   EXPECT_EQ(device.calls, (std::vector<std::string>{"stop 2", "play 1 loop 100"}));
   latch.playClip(3, sounds, "sounds/bgm_title.json", false, 1);
   EXPECT_EQ(device.calls.back(), "play 3 once 100") << "a clip already made plays at once";
+}
+
+// An output that plays music as it is made.
+struct StreamRecorder : StreamingOut {
+  std::vector<std::string> calls;
+  void play(int id, const Pcm&, bool loop, float) override {
+    calls.push_back("play " + std::to_string(id) + (loop ? " loop" : " once"));
+  }
+  void playMusic(int id, std::shared_ptr<const MusicPlan> plan, bool loop, float) override {
+    calls.push_back(std::string(plan ? "stream " : "no plan ") + std::to_string(id) +
+                    (loop ? " loop" : " once"));
+  }
+  void stop(int id) override { calls.push_back("stop " + std::to_string(id)); }
+  void pause(int id) override { calls.push_back("pause " + std::to_string(id)); }
+  void resume(int) override {}
+  void stopAll() override {}
+};
+
+TEST(AudioLatch, StreamedMusicIsPlannedNotRenderedAndEffectsAreRendered) {
+  AssetRoot root(std::string(GOINGUP_SOURCE_DIR) + "/assets");
+  SoundBank sounds(root);
+  AudioLatch latch(true);
+  latch.playClip(1, sounds, "sounds/bgm_title.json", true, 1);  // before the device opens
+  latch.pause(1);
+  latch.playClip(2, sounds, "sounds/coin.json", false, 1);
+  latch.finishRendering();
+  EXPECT_TRUE(sounds.planned("sounds/bgm_title.json")) << "planned on the worker";
+  EXPECT_FALSE(sounds.rendered("sounds/bgm_title.json")) << "its samples are never made";
+  EXPECT_TRUE(sounds.rendered("sounds/coin.json"));
+  StreamRecorder device;
+  latch.attach(&device);
+  EXPECT_EQ(device.calls, (std::vector<std::string>{"stream 1 loop", "pause 1", "play 2 once"}));
+  latch.playClip(3, sounds, "sounds/bgm_title.json", false, 1);
+  EXPECT_EQ(device.calls.back(), "stream 3 once") << "a piece already planned starts at once";
+
+  // An output that cannot stream still hears the piece, from its samples.
+  AudioLatch other(true);
+  Recorder plain;
+  other.attach(&plain);
+  other.playClip(4, sounds, "sounds/bgm_select.json", true, 1);
+  other.finishRendering();
+  other.flush();
+  EXPECT_EQ(plain.calls, (std::vector<std::string>{"play 4 loop 100"}));
 }
 
 TEST(AudioLatch, ItHoldsOnlyTheSamplesOfWhatStillWaits) {

@@ -1,5 +1,5 @@
-// A scene's music is rendered for it and let go after it: a run through the floors keeps the
-// samples of the piece playing, not of every piece it has heard.
+// A scene's music plays as it is made: a run through the floors never holds a piece's samples
+// (a megabyte or two each), and each scene's piece takes over from the last.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,7 +27,7 @@ class SceneMusic : public ::testing::Test {
   std::string driver_;
 };
 
-TEST_F(SceneMusic, ThePieceOfTheSceneLeftIsLetGoAndTheOnePlayingKept) {
+TEST_F(SceneMusic, EachScenesPieceIsStreamedAndNoneIsRenderedWhole) {
   DesktopConfig config;
   config.options.assets = kSource + "/assets";
   config.options.windowWidth = 360;
@@ -46,33 +46,26 @@ TEST_F(SceneMusic, ThePieceOfTheSceneLeftIsLetGoAndTheOnePlayingKept) {
     }
   };
   auto playing = [&](const char* rel) {
-    return sounds.rendered(rel) && app.audio()->uses(sounds.get(rel));
+    return sounds.planned(rel) && app.audio()->streams(*sounds.plan(rel));
   };
-  // Each piece is rendered on a worker and starts once it is made.
+  // Each piece is planned on a worker and starts once it is.
   auto untilPlaying = [&](const char* rel) {
     for (int i = 0; i < 600 && !playing(rel); ++i) frames(1);
     return playing(rel);
   };
-  // A piece goes a couple of seconds after its scene, once the next scene plays its own.
-  const int kLater = 130;
+  const char* const pieces[] = {"sounds/bgm_title.json", "sounds/bgm_stage_a.json"};
   app.engine().loadScene("title");
   frames(1);
   ASSERT_TRUE(untilPlaying("sounds/bgm_title.json"));
   app.engine().loadScene("stage01");
   ASSERT_TRUE(untilPlaying("sounds/bgm_stage_a.json"));
-  frames(kLater);
-  EXPECT_FALSE(sounds.rendered("sounds/bgm_title.json")) << "the title's piece is let go";
-  // The next floor starts the same piece a few frames in: it is still there.
-  app.engine().loadScene("stage04");
-  for (int i = 0; i < kLater; ++i) {
-    frames(1);
-    ASSERT_TRUE(sounds.rendered("sounds/bgm_stage_a.json")) << "let go in between, frame " << i;
-  }
+  EXPECT_FALSE(playing("sounds/bgm_title.json")) << "the title's piece stopped";
+  app.engine().loadScene("stage04");  // the same piece on the next floor
+  frames(130);
   EXPECT_TRUE(playing("sounds/bgm_stage_a.json"));
   app.engine().loadScene("title");
-  ASSERT_TRUE(untilPlaying("sounds/bgm_title.json")) << "back on the title: made again";
-  frames(kLater);
-  EXPECT_FALSE(sounds.rendered("sounds/bgm_stage_a.json"));
+  ASSERT_TRUE(untilPlaying("sounds/bgm_title.json")) << "back on the title";
+  for (const char* rel : pieces) EXPECT_FALSE(sounds.rendered(rel)) << rel << ": rendered whole";
 }
 
 }  // namespace

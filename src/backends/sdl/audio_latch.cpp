@@ -19,12 +19,15 @@ void AudioLatch::work() {
   while (true) {
     wake_.wait(lock, [&] { return quit_ || !queue_.empty(); });
     if (quit_) return;
-    auto [sounds, clip] = queue_.front();
+    Job job = queue_.front();
     queue_.pop_front();
     busy_ = true;
     lock.unlock();
     try {
-      sounds->get(clip);
+      if (job.plan)
+        job.sounds->plan(job.clip);
+      else
+        job.sounds->get(job.clip);
     } catch (...) {
       // A recipe the loader accepted renders; should one fail, its play asks again and throws.
     }
@@ -36,11 +39,12 @@ void AudioLatch::work() {
 
 void AudioLatch::prepare(SoundBank& sounds, const std::string& clip) {
   if (attached_ && !out_) return;  // silent: nothing is ever rendered
-  if (sounds.rendered(clip)) return;
+  const bool plan = streams(sounds, clip);
+  if (plan ? sounds.planned(clip) : sounds.rendered(clip)) return;
   {
     std::lock_guard<std::mutex> lock(lock_);
     if (!worker_.joinable()) worker_ = std::thread(&AudioLatch::work, this);
-    queue_.emplace_back(&sounds, clip);
+    queue_.push_back({&sounds, clip, plan});
   }
   wake_.notify_one();
 }
@@ -66,13 +70,22 @@ bool AudioLatch::holds(const Pcm& pcm) const {
 }
 
 bool AudioLatch::ready(Pending& p) {
+  if (p.stream) {
+    if (!p.plan && p.sounds->planned(p.clip)) p.plan = p.sounds->plan(p.clip);
+    return p.plan && attached_;
+  }
   if (!p.pcm && p.sounds && p.sounds->rendered(p.clip)) p.pcm = &p.sounds->get(p.clip);
   return p.pcm && attached_;
 }
 
 void AudioLatch::start(int id, const Pending& p) {
   if (!out_) return;
-  out_->play(id, *p.pcm, p.loop, p.volume);
+  if (!p.plan)
+    out_->play(id, *p.pcm, p.loop, p.volume);
+  else if (streaming_)
+    streaming_->playMusic(id, p.plan, p.loop, p.volume);
+  else
+    out_->play(id, p.sounds->get(p.clip), p.loop, p.volume);  // an output that cannot stream
   if (p.paused) out_->pause(id);
 }
 
@@ -94,6 +107,7 @@ void AudioLatch::playClip(int id, SoundBank& sounds, const std::string& clip, bo
   Pending p;
   p.sounds = &sounds;
   p.clip = clip;
+  p.stream = streams(sounds, clip);
   p.loop = loop;
   p.volume = volume;
   if (ready(p)) {
@@ -144,6 +158,7 @@ void AudioLatch::flush() {
 
 void AudioLatch::attach(AudioOut* out) {
   out_ = out;
+  streaming_ = dynamic_cast<StreamingOut*>(out);
   attached_ = true;
   flush();
 }

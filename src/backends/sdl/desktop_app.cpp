@@ -215,7 +215,7 @@ void DesktopApp::warmUpRenderer() {
 DesktopApp::~DesktopApp() {
   finishOpeningAudio(true);
   latch_.cancelRendering();
-  if (audio_) audio_->stopAll();  // the music plays from the engine's sound bank, about to go
+  if (audio_) audio_->stopAll();  // the effects play from the engine's sound bank, about to go
   if (session_) {
     session_->setFrameHook(nullptr);
     session_->engine().setAssetTrimmer(nullptr);
@@ -422,8 +422,8 @@ void DesktopApp::trimCaches() {
   sprites_->trimAfterNextFrame();
   texts_->trimAfterNextFrame();
   if (audio_) audio_->trim();
-  // The music the last scene played goes a little later: the next scene may start the same
-  // piece a few frames in, and it should find it still made.
+  // Music rendered whole (the device streams it, so only a piece played some other way is) goes
+  // a little later: the next scene may start the same piece a few frames in.
   musicReleaseStep_ = engine().frameCount() + kMusicReleaseSteps;
 }
 

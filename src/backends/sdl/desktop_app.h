@@ -123,7 +123,7 @@ class DesktopApp {
   int maxTextureSide_ = kMaxTextureSide;
   std::unique_ptr<SdlAudioOut> audio_;
   std::future<OpenedAudio> audioOpening_;
-  AudioLatch latch_;
+  AudioLatch latch_{true};  // music is streamed: planned, not rendered whole
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<SpriteCache> sprites_;
   std::unique_ptr<Session> session_;  // last, so the engine goes before what it plays through

@@ -74,6 +74,15 @@ void SdlAudioOut::play(int id, const Pcm& pcm, bool loop, float volume) {
   (pcm.isMusic ? music_ : effects_).start(id, std::move(c), loop, volume);
 }
 
+void SdlAudioOut::playMusic(int id, std::shared_ptr<const MusicPlan> plan, bool loop,
+                            float volume) {
+  stop(id);
+  if (!plan) return;
+  auto stream = std::make_unique<MusicStream>(std::move(plan));  // off the device's thread
+  std::lock_guard<std::mutex> lock(lock_);
+  music_.start(id, std::move(stream), loop, volume);
+}
+
 void SdlAudioOut::stop(int id) {
   std::lock_guard<std::mutex> lock(lock_);
   music_.stop(id);
@@ -136,6 +145,11 @@ bool SdlAudioOut::uses(const Pcm& pcm) {
   if (it == clips_.end()) return false;
   const Clip* c = it->second.get();
   return effects_.inUse(c) || music_.inUse(c);
+}
+
+bool SdlAudioOut::streams(const MusicPlan& plan) {
+  std::lock_guard<std::mutex> lock(lock_);
+  return music_.inUse(&plan);
 }
 
 }  // namespace gu::desktop

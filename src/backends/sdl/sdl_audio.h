@@ -1,7 +1,8 @@
 #pragma once
 // The engine's sound output on SDL's own audio device at 44.1 kHz, 16-bit stereo. The game mixes
 // every sound itself on the device's callback (`voice_mixer.h`): effects on up to 32 voices,
-// music on 4 looping at its loop points, each played in place from the engine's samples.
+// played in place from the engine's samples, and music on 4, made as it plays and looping at
+// its loop points.
 #include <SDL.h>
 
 #include <map>
@@ -9,13 +10,14 @@
 #include <mutex>
 #include <vector>
 
+#include "backends/sdl/streaming_out.h"
 #include "backends/sdl/voice_mixer.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/synth.h"
 
 namespace gu::desktop {
 
-class SdlAudioOut : public AudioOut {
+class SdlAudioOut : public StreamingOut {
  public:
   static constexpr int kEffectVoices = 32;
   static constexpr int kMusicVoices = 4;
@@ -28,6 +30,7 @@ class SdlAudioOut : public AudioOut {
 
   // `pcm` must outlive its playing (it is played from in place).
   void play(int id, const Pcm& pcm, bool loop, float volume) override;
+  void playMusic(int id, std::shared_ptr<const MusicPlan> plan, bool loop, float volume) override;
   void stop(int id) override;
   void pause(int id) override;
   void resume(int id) override;
@@ -44,6 +47,8 @@ class SdlAudioOut : public AudioOut {
   void trim();
   // Whether a voice plays `pcm` (playing or paused).
   bool uses(const Pcm& pcm);
+  // Whether a voice streams the piece planned in `plan` (playing or paused).
+  bool streams(const MusicPlan& plan);
 
   size_t clipCount() const { return clips_.size(); }
 

@@ -16,15 +16,25 @@ const VoiceMixer::Voice* VoiceMixer::find(int id) const {
   return nullptr;
 }
 
-bool VoiceMixer::start(int id, std::shared_ptr<const Clip> clip, bool loop, float volume) {
-  if (id == 0 || !clip || voices_.empty()) return false;
+VoiceMixer::Voice* VoiceMixer::slotFor(int id) {
+  if (id == 0 || voices_.empty()) return nullptr;
   Voice* v = find(id);
   if (!v) v = find(0);
-  if (!v) {
-    if (whenFull_ == WhenFull::Drop) return false;
-    v = &voices_[0];
-  }
-  *v = Voice{id, std::move(clip), 0, loop, false, volume};
+  if (!v && whenFull_ == WhenFull::TakeTheFirst) v = &voices_[0];
+  return v;
+}
+
+bool VoiceMixer::start(int id, std::shared_ptr<const Clip> clip, bool loop, float volume) {
+  Voice* v = clip ? slotFor(id) : nullptr;
+  if (!v) return false;
+  *v = Voice{id, std::move(clip), 0, loop, false, volume, nullptr};
+  return true;
+}
+
+bool VoiceMixer::start(int id, std::unique_ptr<MusicStream> stream, bool loop, float volume) {
+  Voice* v = stream ? slotFor(id) : nullptr;
+  if (!v) return false;
+  *v = Voice{id, nullptr, 0, loop, false, volume, std::move(stream)};
   return true;
 }
 
@@ -63,25 +73,56 @@ bool VoiceMixer::inUse(const Clip* clip) const {
   return false;
 }
 
+bool VoiceMixer::inUse(const MusicPlan* plan) const {
+  for (const Voice& v : voices_)
+    if (v.id && v.stream && v.stream->plan() == plan) return true;
+  return false;
+}
+
 void VoiceMixer::mixInto(int32_t* stereo, int frames) {
   if (held_) return;
   for (Voice& v : voices_) {
     if (!v.id || v.paused) continue;
-    const std::vector<int16_t>& s = v.clip->pcm();
-    size_t end = v.clip->loopEnd ? std::min(v.clip->loopEnd, s.size()) : s.size();
-    size_t restart = v.clip->loopStart < end ? v.clip->loopStart : 0;
-    float level = v.volume * gain_;
-    for (int f = 0; f < frames; ++f) {
-      if (v.position >= (v.loop ? end : s.size())) {
-        if (!v.loop || end == 0) {
-          v = Voice{};
-          break;
-        }
-        v.position = restart;
+    if (v.stream)
+      mixStream(v, stereo, frames);
+    else
+      mixClip(v, stereo, frames);
+  }
+}
+
+void VoiceMixer::mixClip(Voice& v, int32_t* stereo, int frames) {
+  const std::vector<int16_t>& s = v.clip->pcm();
+  size_t end = v.clip->loopEnd ? std::min(v.clip->loopEnd, s.size()) : s.size();
+  size_t restart = v.clip->loopStart < end ? v.clip->loopStart : 0;
+  float level = v.volume * gain_;
+  for (int f = 0; f < frames; ++f) {
+    if (v.position >= (v.loop ? end : s.size())) {
+      if (!v.loop || end == 0) {
+        v = Voice{};
+        return;
       }
-      int32_t add = int32_t(float(s[v.position++]) * level);
+      v.position = restart;
+    }
+    int32_t add = int32_t(float(s[v.position++]) * level);
+    stereo[2 * f] += add;
+    stereo[2 * f + 1] += add;
+  }
+}
+
+void VoiceMixer::mixStream(Voice& v, int32_t* stereo, int frames) {
+  const float level = v.volume * gain_;
+  int16_t heard[512];
+  for (int f = 0; f < frames;) {
+    const size_t want = std::min(std::size(heard), size_t(frames - f));
+    const size_t got = v.stream->read(heard, want, v.loop);
+    for (size_t i = 0; i < got; ++i, ++f) {
+      int32_t add = int32_t(float(heard[i]) * level);
       stereo[2 * f] += add;
       stereo[2 * f + 1] += add;
+    }
+    if (got < want) {
+      v = Voice{};  // a piece not looped has ended
+      return;
     }
   }
 }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/synth.h"
+
 namespace gu::desktop {
 
 struct Clip {
@@ -29,6 +31,8 @@ class VoiceMixer {
 
   // Starts `clip` for source `id` (a source plays one clip at a time); false when dropped.
   bool start(int id, std::shared_ptr<const Clip> clip, bool loop, float volume);
+  // The same for a piece of music played as it is made; the stream loops itself.
+  bool start(int id, std::unique_ptr<MusicStream> stream, bool loop, float volume);
   void stop(int id);
   void pause(int id);
   void resume(int id);
@@ -41,6 +45,7 @@ class VoiceMixer {
   // Holds every voice where it is (the game is in the background).
   void setHeld(bool held) { held_ = held; }
   bool inUse(const Clip* clip) const;
+  bool inUse(const MusicPlan* plan) const;  // streamed by a voice
 
   // Adds the voices to `frames` interleaved stereo frames.
   void mixInto(int32_t* stereo, int frames);
@@ -55,7 +60,11 @@ class VoiceMixer {
     bool loop = false;
     bool paused = false;
     float volume = 1;
+    std::unique_ptr<MusicStream> stream;  // instead of a clip
   };
+  Voice* slotFor(int id);
+  void mixClip(Voice& v, int32_t* stereo, int frames);
+  void mixStream(Voice& v, int32_t* stereo, int frames);
   Voice* find(int id);
   const Voice* find(int id) const;
   std::vector<Voice> voices_;
