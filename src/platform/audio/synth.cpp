@@ -685,13 +685,11 @@ class MusicPlan {
 // folds onto stays unconverted until that fold is in.
 class MusicRender {
  public:
-  // Whole renders the piece's samples; Plan only what a stream of it needs (MusicPlan).
-  enum class Mode { Whole, Plan, Stream };
-
   // Parses and checks the piece; with `lengthOnly` it only measures it (and renders nothing).
+  // With `planOnly` it makes what a stream of it needs (plan()) instead of its samples.
   MusicRender(const Json& recipe, const std::string& file, size_t* lengthOnly,
-              Mode mode = Mode::Whole)
-      : mode_(mode) {
+              bool planOnly = false)
+      : mode_(planOnly ? Mode::Plan : Mode::Whole) {
     auto piece = std::make_shared<MusicPiece>();
     MusicPiece& p = *piece;
     Fields top(recipe, "", file, {"about", "tempo", "volume", "loopStart", "loopEnd", "tracks"});
@@ -810,6 +808,8 @@ class MusicRender {
   const MusicPlan* streamed() const { return plan_.get(); }
 
  private:
+  enum class Mode { Whole, Plan, Stream };
+
   // The first pass converts as it goes, as if the piece needs no scaling (ours are mixed below
   // the limit); one that turns out louder is rendered once more, scaled to its peak. A plan
   // needs only the first: it keeps the peak, not the samples.
@@ -1010,7 +1010,7 @@ bool isMusic(const Json& recipe) {
 std::shared_ptr<const MusicPlan> planMusic(const Json& recipe, const std::string& file) {
   if (!isMusic(recipe))
     throw LoadError(file, "", "expected a piece of music (with \"tempo\" and \"tracks\")");
-  return MusicRender(recipe, file, nullptr, MusicRender::Mode::Plan).plan();
+  return MusicRender(recipe, file, nullptr, true).plan();
 }
 
 Pcm renderSound(const Json& recipe, const std::string& file) {
