@@ -71,13 +71,21 @@ export class Painter {
   // (some are left for the next frame, or making them left no room to paint this one).
   rasteriseNew(heap, base, count, k, frameBegin) {
     const hold = frameBegin !== null;
-    let made = 0;
+    let made = 0, asked = 0;
     let msPerPixel = 0; // the slowest of this frame's pictures so far
     for (let i = 0; i < count; ++i) {
       const f = base + HEADER + i * STRIDE;
       if (heap[f + KIND] !== 0 || !(heap[f + ALPHA] > 0)) continue;
       const path = this.strings[heap[f + STRING]];
-      if (path === undefined || this.rasters.has(path) || this.sprites.flat(path)) continue;
+      if (path === undefined || this.rasters.has(path)) continue;
+      // Asking for a picture's image costs up to a millisecond (the browser registers its
+      // bytes): a held frame asks for new ones only early in it (one at least, so a slow frame
+      // still gets on), the rest in the next frames.
+      if (!this.sprites.known(path)) {
+        if (hold && asked > 0 && performance.now() - frameBegin > START_BY_MS) continue;
+        ++asked;
+      }
+      if (this.sprites.flat(path)) continue;
       const image = this.sprites.get(path);
       const w = heap[f + W] * k;
       const h = heap[f + H] * k;
@@ -104,6 +112,7 @@ export class Painter {
   }
 
   picture(heap, f, path, k) {
+    if (!this.sprites.known(path)) return false; // asked for in a frame to come
     const flat = this.sprites.flat(path);
     const image = flat ? null : this.sprites.get(path);
     if (!flat && !image) return false;

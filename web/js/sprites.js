@@ -30,6 +30,11 @@ export class Sprites {
     return entry.flat;
   }
 
+  // Whether the picture has been asked for: its image is made or on its way.
+  known(path) {
+    return this.images.has(path);
+  }
+
   // True when the picture is ready or will never be: the loading screen waits only for the rest.
   settled(path) {
     const entry = this.images.get(path);
