@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -40,11 +41,18 @@ struct Heard {
 };
 
 // What the disk driver wrote: 16-bit stereo frames.
-Heard listen(const std::string& file) {
+// The 16-bit samples the disk driver wrote, left and right interleaved.
+std::vector<int16_t> samplesIn(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto* s = reinterpret_cast<const int16_t*>(bytes.data());
-  size_t frames = bytes.size() / 4;
+  std::vector<int16_t> samples(bytes.size() / 4 * 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
+  return samples;
+}
+
+Heard listen(const std::string& file) {
+  const std::vector<int16_t> s = samplesIn(file);
+  size_t frames = s.size() / 2;
   Heard h;
   bool any = false;
   for (size_t f = 0; f < frames; ++f) {
@@ -144,10 +152,8 @@ TEST_F(DiskAudio, StreamedMusicReachesTheDeviceAsItsSamples) {
   const Pcm pcm = renderSound(recipe, "tune.json");
   record(0.8,
          [&](SdlAudioOut& out) { out.playMusic(3, planMusic(recipe, "tune.json"), false, 1); });
-  std::ifstream in(file_, std::ios::binary);
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto* s = reinterpret_cast<const int16_t*>(bytes.data());
-  const size_t frames = bytes.size() / 4;
+  const std::vector<int16_t> s = samplesIn(file_);
+  const size_t frames = s.size() / 2;
   size_t first = 0, silentStart = 0;  // a note starts at silence: line up the first sound
   while (first < frames && s[2 * first] == 0) ++first;
   while (pcm.samples[silentStart] == 0) ++silentStart;

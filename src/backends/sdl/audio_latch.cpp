@@ -38,8 +38,11 @@ void AudioLatch::work() {
 }
 
 void AudioLatch::prepare(SoundBank& sounds, const std::string& clip) {
+  queue(sounds, clip, streams(sounds, clip));
+}
+
+void AudioLatch::queue(SoundBank& sounds, const std::string& clip, bool plan) {
   if (attached_ && !out_) return;  // silent: nothing is ever rendered
-  const bool plan = streams(sounds, clip);
   if (plan ? sounds.planned(clip) : sounds.rendered(clip)) return;
   {
     std::lock_guard<std::mutex> lock(lock_);
@@ -115,7 +118,7 @@ void AudioLatch::playClip(int id, SoundBank& sounds, const std::string& clip, bo
     return;
   }
   pending_[id] = p;
-  prepare(sounds, clip);
+  queue(sounds, clip, p.stream);
 }
 
 void AudioLatch::stop(int id) {

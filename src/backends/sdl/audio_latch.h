@@ -61,6 +61,7 @@ class AudioLatch : public AudioOut {
     bool paused = false;
   };
   bool ready(Pending& p);
+  void queue(SoundBank& sounds, const std::string& clip, bool plan);
   void start(int id, const Pending& p);
   void work();
 

@@ -47,7 +47,7 @@ int runSdlApp(const desktop::DesktopOptions& options) {
   // Each thread that rasterises or renders a sound would get a malloc arena of its own, which
   // keeps what it freed; two arenas hold the game's peak memory down by a few megabytes.
   mallopt(M_ARENA_MAX, 2);
-  // Rasters, surfaces and music are large and come and go with each scene. Given their own
+  // Rasters and surfaces are large and come and go with each scene. Given their own
   // mappings they go back to the system when freed; with malloc's sliding threshold they move
   // into the heap after the first is freed and leave it in pieces (1 to 2 MB of a stage's peak).
   // Not before the first frame is up: the window system and the GL driver, loading then, make

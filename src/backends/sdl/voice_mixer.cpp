@@ -4,6 +4,17 @@
 
 namespace gu::desktop {
 
+namespace {
+
+// A mono sample at `level` into both sides of stereo frame `f`.
+void addMono(int32_t* stereo, int f, int16_t sample, float level) {
+  const int32_t add = int32_t(float(sample) * level);
+  stereo[2 * f] += add;
+  stereo[2 * f + 1] += add;
+}
+
+}  // namespace
+
 VoiceMixer::Voice* VoiceMixer::find(int id) {
   for (Voice& v : voices_)
     if (v.id == id) return &v;
@@ -103,9 +114,7 @@ void VoiceMixer::mixClip(Voice& v, int32_t* stereo, int frames) {
       }
       v.position = restart;
     }
-    int32_t add = int32_t(float(s[v.position++]) * level);
-    stereo[2 * f] += add;
-    stereo[2 * f + 1] += add;
+    addMono(stereo, f, s[v.position++], level);
   }
 }
 
@@ -115,11 +124,7 @@ void VoiceMixer::mixStream(Voice& v, int32_t* stereo, int frames) {
   for (int f = 0; f < frames;) {
     const size_t want = std::min(std::size(heard), size_t(frames - f));
     const size_t got = v.stream->read(heard, want, v.loop);
-    for (size_t i = 0; i < got; ++i, ++f) {
-      int32_t add = int32_t(float(heard[i]) * level);
-      stereo[2 * f] += add;
-      stereo[2 * f + 1] += add;
-    }
+    for (size_t i = 0; i < got; ++i, ++f) addMono(stereo, f, heard[i], level);
     if (got < want) {
       v = Voice{};  // a piece not looped has ended
       return;

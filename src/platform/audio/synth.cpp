@@ -900,8 +900,7 @@ class MusicRender {
       for (size_t i = from; i < to; ++i)
         foldedOnto_[(i - p.endSample) % loopLength] += window_[i - from];
     } else {
-      const size_t keepFrom = std::clamp(p.startSample, from, to);
-      const size_t keepTo = std::clamp(p.startSample + foldedOnto_.size(), from, to);
+      const auto [keepFrom, keepTo] = foldedPart();
       convert(window_.data(), keepFrom - from, from);
       if (keepTo > keepFrom)
         std::copy(window_.begin() + std::ptrdiff_t(keepFrom - from),
@@ -937,14 +936,20 @@ class MusicRender {
     convertToPcm16(mix, size, scale_, samples_.data() + at);
   }
 
+  // Where in the window (before the loop's end) lies the stretch the ring-out folds onto.
+  std::pair<size_t, size_t> foldedPart() const {
+    const size_t start = piece_->startSample;
+    return {std::clamp(start, windowStart_, windowEnd_),
+            std::clamp(start + piece_->foldLength(), windowStart_, windowEnd_)};
+  }
+
   // Mixes the window a stream is at into the samples heard; the fold's come from the plan.
   void mixHeardWindow() {
     size_t written = 0;
     mixWindow(std::numeric_limits<size_t>::max(), written);
     const size_t from = windowStart_, to = windowEnd_, start = piece_->startSample;
     const std::vector<int16_t>& fold = plan_->fold;
-    const size_t foldFrom = std::clamp(start, from, to);
-    const size_t foldTo = std::clamp(start + fold.size(), from, to);
+    const auto [foldFrom, foldTo] = foldedPart();
     convertToPcm16(window_.data(), foldFrom - from, scale_, heard_.data());
     if (foldTo > foldFrom)
       std::copy(fold.begin() + std::ptrdiff_t(foldFrom - start),
