@@ -20,8 +20,7 @@ inline void turn(Player& p) {
 }
 
 // Starts the stage, buys these goods at the stall in this order and comes back to the hall.
-inline Player boughtAtTheStall(int stage, const std::vector<std::string>& goods,
-                               int money = 5000) {
+inline Player boughtAtTheStall(int stage, const std::vector<std::string>& goods, int money = 5000) {
   Player p(stage, money);
   turn(p);
   for (const std::string& tag : goods) EXPECT_TRUE(p.buyAndClose(tag)) << tag;

@@ -8,7 +8,7 @@ group=${1:-build}
 build_pkgs=(g++ cmake ninja-build pkg-config nlohmann-json3-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   fonts-mplus fonttools)
-test_pkgs=(googletest libgtest-dev libbenchmark-dev xvfb xauth)
+test_pkgs=(googletest libgtest-dev libbenchmark-dev xvfb xauth clang-format)
 # python3-brotli lets fonttools write the page's font as WOFF2.
 web_pkgs=(emscripten node-acorn python3-brotli)
 browser_test_pkgs=(chromium)

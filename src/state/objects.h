@@ -12,6 +12,8 @@ inline void hide(GameObject* o) {
 inline void show(GameObject* o) {
   if (o) o->show();
 }
-inline Sprite* imageOf(GameObject* o) { return o ? o->sprite() : nullptr; }
+inline Sprite* imageOf(GameObject* o) {
+  return o ? o->sprite() : nullptr;
+}
 
 }  // namespace gu

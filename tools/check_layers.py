@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""Fails when a file under src/ includes a header of a layer above its own.
+
+The layers, top to bottom (docs/architecture.md draws the same list). A file may include its own
+folder and anything in a lower layer; folders that share a layer do not include each other.
+Usage: tools/check_layers.py [SRC_DIR]   |   tools/check_layers.py --self-test
+"""
+import os
+import re
+import sys
+
+LAYERS = [
+    ["app"],
+    ["backends"],
+    ["session"],
+    ["(root)"],  # src/game.h and src/game_registry.cpp: the game as one whole
+    ["menus", "economy", "sandbox"],
+    ["stages"],
+    ["stage"],
+    ["state"],
+    ["platform"],
+]
+
+ROOT_HEADERS = {"game.h"}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def level_of(top):
+    for level, folders in enumerate(LAYERS):
+        if top in folders:
+            return level
+    return None
+
+
+def faults_in(path, rel, lines):
+    """Yields 'file:line: message' for every include that runs up or sideways."""
+    own = rel.split("/")[0] if "/" in rel else "(root)"
+    own_level = level_of(own)
+    if own_level is None:
+        yield f"{rel}:1: the folder \"{own}\" is in no layer (add it to tools/check_layers.py)"
+        return
+    for number, line in enumerate(lines, 1):
+        match = INCLUDE.match(line)
+        if not match:
+            continue
+        target = match.group(1)
+        if "/" in target:
+            top = target.split("/")[0]
+        elif target in ROOT_HEADERS:
+            top = "(root)"
+        else:
+            continue  # a header beside the file
+        level = level_of(top)
+        if level is None or top == own:
+            continue
+        if level < own_level:
+            yield f"{rel}:{number}: includes \"{target}\" from a higher layer ({top} above {own})"
+        elif level == own_level:
+            yield f"{rel}:{number}: includes \"{target}\" from a neighbour in its layer ({top})"
+
+
+def check(src):
+    faults = []
+    for root, _, files in os.walk(src):
+        for name in sorted(files):
+            if not name.endswith((".h", ".cpp")):
+                continue
+            path = os.path.join(root, name)
+            rel = os.path.relpath(path, src).replace(os.sep, "/")
+            with open(path, encoding="utf-8") as f:
+                faults.extend(faults_in(path, rel, f.read().splitlines()))
+    return faults
+
+
+def self_test():
+    cases = [
+        # (file, include, faults expected, reason)
+        ("stage/a.cpp", "state/inisial.h", 0, "down a layer"),
+        ("stage/a.cpp", "stages/stage11/stage11.h", 1, "the frame reaching into a floor"),
+        ("menus/a.cpp", "economy/hint.h", 1, "neighbours in one layer"),
+        ("platform/core/a.cpp", "state/inisial.h", 1, "the engine reaching into the game"),
+        ("stages/stage05/a.cpp", "stages/stage04/b.h", 0, "inside one folder"),
+        ("session/a.cpp", "game.h", 0, "the game's root header, below the session"),
+        ("state/a.cpp", "game.h", 1, "the game's root header, above the state"),
+        ("state/a.cpp", "a.h", 0, "a header beside the file"),
+        ("game_registry.cpp", "game.h", 0, "the root files together"),
+        ("nowhere/a.cpp", "state/a.h", 1, "a folder in no layer"),
+    ]
+    failed = 0
+    for rel, include, expected, reason in cases:
+        got = len(list(faults_in(rel, rel, [f'#include "{include}"'])))
+        if got != expected:
+            failed += 1
+            print(f"self-test: {rel} including {include} ({reason}): expected {expected}, got {got}")
+    print(f"{len(cases) - failed} passed, {failed} failed")
+    return 1 if failed else 0
+
+
+def main(argv):
+    if argv[1:] == ["--self-test"]:
+        return self_test()
+    src = argv[1] if len(argv) > 1 else "src"
+    faults = check(src)
+    for fault in faults:
+        print(fault)
+    if faults:
+        print(f"check_layers: {len(faults)} include(s) against the layer order")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
