@@ -97,7 +97,6 @@ void Engine::applyPendingScene() {
   // A new scene starts unpaused, and fades in from the last one (not the very first).
   setPaused(false);
   if (scenesBuilt_++ > 0) fadeLeft_ = fadeLength_;
-  if (sceneHook_) sceneHook_(*scene_);
   scene_->startShown();
 }
 
@@ -136,7 +135,6 @@ Collider* Engine::overlapPoint(Vec2 world) const {
 
 void Engine::step(float dt, const PointerInput& pointer) {
   dt_ = dt;
-  time_ += dt;
   ++frames_;
   pointer_ = pointer;
   applyPendingScene();

@@ -65,7 +65,6 @@ class Engine {
 
   // --- what components use ---
   float frameTime() const { return dt_; }
-  double time() const { return time_; }
   long frameCount() const { return frames_; }
   GameObject* find(const std::string& name) const;
   GameObject* mainCamera() const;
@@ -149,8 +148,6 @@ class Engine {
   void setAudioOut(AudioOut* out) { audio_.setOut(out); }
   // Called after a scene change and on releaseUnusedAssets, so a backend can trim its caches.
   void setAssetTrimmer(std::function<void()> trim) { trimmer_ = std::move(trim); }
-  // Called whenever a scene has been built (the game hooks its per-scene wiring here).
-  void setSceneHook(std::function<void(Scene&)> hook) { sceneHook_ = std::move(hook); }
   // Called after setLanguage (the game relabels what keeps words of its own, the adverts).
   void setLanguageHook(std::function<void()> hook) { languageHook_ = std::move(hook); }
 
@@ -175,7 +172,6 @@ class Engine {
   std::unique_ptr<Scene> scene_;
   std::string pending_;
   float dt_ = 0;
-  double time_ = 0;
   long frames_ = 0;
   PointerInput pointer_;
   TriggerContacts contacts_;
@@ -209,7 +205,6 @@ class Engine {
   int garbageCollections_ = 0;
   std::function<void(const std::string&)> urlOpener_;
   std::function<void()> trimmer_;
-  std::function<void(Scene&)> sceneHook_;
   std::function<void()> languageHook_;
 
   // Pointer routing state, reset with every scene.
