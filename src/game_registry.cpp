@@ -10,6 +10,7 @@
 #include "sandbox/sandbox.h"
 #include "stage/families.h"
 #include "stages/stages.h"
+#include "state/floors.h"
 #include "state/inisial.h"
 #include "state/statics.h"
 
@@ -47,7 +48,14 @@ std::vector<SettingSpec> settingSpecs() {
                ? ""
                : "the store page must be an https:// address";
   };
+  auto floors = [](const Json& v) -> std::string {
+    return v.is_number_integer() && v.get<long long>() >= 1 && v.get<long long>() <= kMostFloors
+               ? ""
+               : "the number of floors is a whole number from 1 to " + std::to_string(kMostFloors);
+  };
   return {
+      // How many floors the game has: its scenes "stage01" up to the last one.
+      {"floors", kStandardFloors, floors, false},
       {"store_url", "https://goingup.example/store", https, false},
       {"master_volume", 0.8, volume, false},
       {"music_volume", 0.7, volume, false},
@@ -93,6 +101,7 @@ std::unique_ptr<Engine> makeEngine(const Options& options) {
                    : Settings(specs);
   s.strings = Strings::loadLanguages(
       s.assets, std::vector<std::string>(kLanguageTables.begin(), kLanguageTables.end()));
+  setFloorCount(int(s.settings.number("floors")));
   auto engine = std::make_unique<Engine>(std::move(s));
   ads::installOfflineAds(*engine);
   engine->setSceneFade("sprites/ui/fade.svg", kSceneFade);

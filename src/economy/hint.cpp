@@ -1,10 +1,9 @@
 #include "economy/hint.h"
 
-#include <cstdio>
-
 #include "economy/money_get.h"
 #include "platform/core/engine.h"
 #include "state/coins.h"
+#include "state/floors.h"
 #include "state/inisial.h"
 #include "state/input_lock.h"
 #include "state/objects.h"
@@ -12,16 +11,7 @@
 namespace gu {
 
 void Hint_Open::fields(Fields& f) {
-  static const std::array<std::string, 20> names = [] {
-    std::array<std::string, 20> out;
-    char buf[16];
-    for (int i = 0; i < 20; ++i) {
-      std::snprintf(buf, sizeof buf, "stage%02d", i + 1);
-      out[size_t(i)] = buf;
-    }
-    return out;
-  }();
-  for (size_t i = 0; i < stages.size(); ++i) f(names[i].c_str(), stages[i]);
+  f("stages", stages);
   f("error_text", error_text);
   f("get_sound", get_sound);
   f("money_get", money_get);
@@ -89,7 +79,8 @@ void Hint_Open::showEarnedHint(float dt) {
   second += dt;
   if (second < kRewardDisplayDelay) return;
   int s = Inisial::stage;
-  if (s >= 1 && s <= 20 && img_hint_text) img_hint_text->setSprite(stages[size_t(s - 1)]);
+  if (isFloor(s) && size_t(s) <= stages.size() && img_hint_text)
+    img_hint_text->setSprite(stages[size_t(s - 1)]);
   show(hint_popup);
   openBlockingPopup(hint_text);
   second = 0;
@@ -140,6 +131,9 @@ void Hint_Close::ClosePopup() {
 
 void Hint_Open::lookups(Lookups& l) {
   for (const char* name : {"Hint_Popup", "Hint_Text", "CoinGet_Popup"}) l.object(name);
+  if (stages.size() != size_t(floorCount()))
+    l.fail("\"stages\" lists " + std::to_string(stages.size()) + " hint pictures for " +
+           std::to_string(floorCount()) + " floors");
 }
 
 void Hint_Close::lookups(Lookups& l) {

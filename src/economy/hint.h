@@ -3,7 +3,7 @@
 // hint picture. The same component answers the coin button's request with a rewarded video of
 // its own (1000 coins) and shows the coin popup's refusals. One reward kind tells the rewarded
 // event what the reward is for; the hint or the coins follow 0.5 s of game frames later.
-#include <array>
+#include <vector>
 
 #include "platform/ads/ads.h"
 #include "platform/assets/registry.h"
@@ -20,7 +20,7 @@ class Hint_Open : public Component {
 
   GameObject* hint_popup = nullptr;
   GameObject* hint_text = nullptr;
-  std::array<SpriteRef, 20> stages;  // the fields stage01 .. stage20
+  std::vector<SpriteRef> stages;  // a hint picture a floor, in floor order
   SpriteRef error_text;
   Sprite* img_hint_text = nullptr;
   float second = 0;

@@ -1,10 +1,11 @@
 #include "menus/scene_change.h"
 
+#include "state/floors.h"
+
 namespace gu {
 
 std::string stageSceneName(int stage) {
-  if (stage < 1 || stage > 20) return "";
-  return std::string("stage") + (stage < 10 ? "0" : "") + std::to_string(stage);
+  return isFloor(stage) ? "stage" + floorDigits(stage) : "";
 }
 
 void changeSceneWithCleanUp(Engine& engine, const std::string& scene) {

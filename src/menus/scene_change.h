@@ -5,7 +5,7 @@
 
 namespace gu {
 
-// "stage01".."stage20" for a stage number 1..20; "" for any other value.
+// "stage01", "stage02", ... for a floor's number; "" for any other value.
 std::string stageSceneName(int stage);
 
 // Load a scene, then release assets no longer in use and collect garbage.

@@ -1,28 +1,14 @@
 #include "menus/select.h"
 
 #include <string>
-#include <utility>
 
 #include "menus/scene_change.h"
 #include "platform/core/engine.h"
+#include "state/floors.h"
 #include "state/inisial.h"
 #include "state/objects.h"
 
 namespace gu {
-namespace {
-
-// "01".."20".
-std::string twoDigits(int n) {
-  return (n < 10 ? "0" : "") + std::to_string(n);
-}
-
-template <int... I>
-void floorHandlers(Handlers& h, std::integer_sequence<int, I...>) {
-  (h(("Floor" + twoDigits(I + 1) + "_select").c_str(), &Select_Floor::FloorSelect<I + 1>), ...);
-}
-
-}  // namespace
-
 bool floorReached(int floor, int endStage) {
   return floor == 1 ? endStage >= 0 : endStage >= floor;
 }
@@ -36,16 +22,19 @@ void Select_Btn::Start_Touch() {
 void Menu_Return::fields(Fields& f) {
   f("menu_sound", menu_sound);
   f("bgm_sound", bgm_sound);
-  for (int i = 0; i < kFloors; ++i)
-    f(("floor" + twoDigits(i + 1) + "_sel").c_str(), floor_sel[size_t(i)]);
+  floor_sel.resize(size_t(floorCount()));
+  for (int i = 0; i < floorCount(); ++i)
+    f(("floor" + floorDigits(i + 1) + "_sel").c_str(), floor_sel[size_t(i)]);
 }
 
 void Menu_Return::setUp() {
-  for (int i = 0; i < kFloors; ++i) {
-    obj_floor[size_t(i)] = find("floor" + twoDigits(i + 1));
+  obj_floor.assign(size_t(floorCount()), nullptr);
+  img_floor.assign(size_t(floorCount()), nullptr);
+  for (int i = 0; i < floorCount(); ++i) {
+    obj_floor[size_t(i)] = find("floor" + floorDigits(i + 1));
     img_floor[size_t(i)] = imageOf(obj_floor[size_t(i)]);
   }
-  for (int i = 0; i < kFloors; ++i)
+  for (int i = 0; i < floorCount(); ++i)
     if (floorReached(i + 1, Inisial::end_stage) && img_floor[size_t(i)])
       img_floor[size_t(i)]->setSprite(floor_sel[size_t(i)]);
 }
@@ -64,7 +53,8 @@ void Select_Floor::fields(Fields& f) {
 }
 
 void Select_Floor::handlers(Handlers& h) {
-  floorHandlers(h, std::make_integer_sequence<int, kFloors>{});
+  for (int floor = 1; floor <= floorCount(); ++floor)
+    h("Floor" + floorDigits(floor) + "_select", [this, floor] { selectFloor(floor); });
 }
 
 void Select_Floor::setUp() {
@@ -97,7 +87,7 @@ void Select_Floor::selectFloor(int floor) {
 }
 
 void Menu_Return::lookups(Lookups& l) {
-  for (int i = 0; i < kFloors; ++i) l.object("floor" + twoDigits(i + 1));
+  for (int i = 0; i < floorCount(); ++i) l.object("floor" + floorDigits(i + 1));
 }
 
 void Select_Floor::lookups(Lookups& l) {

@@ -1,8 +1,8 @@
 #pragma once
-// The stage select: twenty floor buttons, reached ones in their lit look. A reached floor starts
+// The stage select: a button a floor, reached ones in their lit look. A reached floor starts
 // its stage; a locked one makes the old woman's picture pull a refusal face for 1.5 s, during
 // which floor taps are ignored.
-#include <array>
+#include <vector>
 
 #include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
@@ -11,10 +11,9 @@
 
 namespace gu {
 
-inline constexpr int kFloors = 20;
 inline constexpr float kRefusalSeconds = 1.5f;
 
-// Floor 2..20 is reached when end_stage is at least its number; floor 1 whenever end_stage is
+// Floor 2 and up is reached when end_stage is at least its number; floor 1 whenever end_stage is
 // not negative (every progress the store can hold).
 bool floorReached(int floor, int endStage);
 
@@ -27,15 +26,15 @@ class Select_Btn : public Component {
   void Start_Touch();
 };
 
-// Marks the reached floors at set-up ("floor01".."floor20" get their floorNN_sel picture); the
-// back button returns to the title.
+// Marks the reached floors at set-up ("floor01", "floor02", ... get their floorNN_sel picture);
+// the back button returns to the title.
 class Menu_Return : public Component {
  public:
   AudioSource menu_sound;
-  AudioSource bgm_sound;  // the scene's music source; its player is the scene's
-  std::array<GameObject*, kFloors> obj_floor{};
-  std::array<Sprite*, kFloors> img_floor{};
-  std::array<SpriteRef, kFloors> floor_sel;
+  AudioSource bgm_sound;               // the scene's music source; its player is the scene's
+  std::vector<GameObject*> obj_floor;  // a button a floor (floorCount())
+  std::vector<Sprite*> img_floor;
+  std::vector<SpriteRef> floor_sel;
 
   void fields(Fields& f) override;
   void lookups(Lookups& l) override;
@@ -61,11 +60,7 @@ class Select_Floor : public Component {
   void setUp() override;
   void frame() override;
 
-  // Floor01_select .. Floor20_select.
-  template <int N>
-  void FloorSelect() {
-    selectFloor(N);
-  }
+  // Floor01_select, Floor02_select, ... (one a floor) call this with their floor.
   void selectFloor(int floor);
 };
 

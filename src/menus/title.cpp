@@ -1,6 +1,7 @@
 #include "menus/title.h"
 
 #include "menus/scene_change.h"
+#include "state/floors.h"
 #include "state/inisial.h"
 
 namespace gu {
@@ -23,10 +24,10 @@ void Start_Btn::Start_Touch() {
   start_sound.play();
   Inisial::stage = Inisial::end_stage;
   Inisial::video03_disp = 1;
-  if (Inisial::stage > 20) {
-    Inisial::stage = 20;
-    Inisial::end_stage = 20;
-    engine().store().setMany({{saved::kStage, 20}, {saved::kEndStage, 20}});
+  if (Inisial::stage > floorCount()) {
+    Inisial::stage = floorCount();
+    Inisial::end_stage = floorCount();
+    engine().store().setMany({{saved::kStage, floorCount()}, {saved::kEndStage, floorCount()}});
   }
   std::string scene = stageSceneName(Inisial::stage);
   if (scene.empty()) {

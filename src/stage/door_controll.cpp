@@ -6,6 +6,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "state/coins.h"
+#include "state/floors.h"
 #include "state/inisial.h"
 #include "state/objects.h"
 
@@ -25,8 +26,7 @@ const char* const kSetUpNames[] = {"door_left", "door_right",  "clear",
                                    "get_coin",  "getcoin1000", "getcoin100",
                                    "getcoin10", "getcoin1",    "Controller"};
 constexpr float kClearDelay = 1.0f;   // seconds from the goal to the clear screen
-constexpr float kEndingDelay = 2.0f;  // seconds from then to the ending, after stage 20
-constexpr int kLastStage = 20;
+constexpr float kEndingDelay = 2.0f;  // seconds from then to the ending, after the last floor
 constexpr int kCoinsPerSecond = 100;
 }  // namespace
 
@@ -88,10 +88,10 @@ void Door_Controll::frame() {
       goal_second = Inisial::second;
       door_close = 1;
     }
-    // Decided once: the clear of floor 19 advances the stage to 20, which must not turn its
-    // clear screen into the ending.
+    // Decided once: the clear of the floor before the last advances the stage to the last, which
+    // must not turn its clear screen into the ending.
     if (second >= kClearDelay && clear_disp != 1) {
-      if (Inisial::stage >= kLastStage)
+      if (isLastFloor(Inisial::stage))
         ending_disp = 1;
       else
         clear_disp = 1;
@@ -101,7 +101,7 @@ void Door_Controll::frame() {
     end_second += dt;
     if (end_second >= kEndingDelay) {
       engine().loadScene("ending");
-      engine().unloadScene("stage20");
+      engine().unloadScene(engine().sceneName());
     }
   }
   if (clear_disp == 1) {
@@ -111,7 +111,7 @@ void Door_Controll::frame() {
 }
 
 void Door_Controll::clearOnce() {
-  if (Inisial::stage < kLastStage) Inisial::stage += 1;
+  if (!isLastFloor(Inisial::stage)) Inisial::stage += 1;
   if (Inisial::stage > Inisial::end_stage) Inisial::end_stage = Inisial::stage;
   stage_move = 1;
   sum_coin = int(std::trunc(goal_second)) * kCoinsPerSecond;

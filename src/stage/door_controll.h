@@ -1,7 +1,7 @@
 #pragma once
 // The stage clear: when the goal is met the doors close; one second later the clear screen
 // shows the coins won (the whole seconds left, times 100), the stage advances and progress is
-// saved — or, after stage 20, the ending follows two seconds later. A decided stage shows
+// saved — or, after the last floor, the ending follows two seconds later. A decided stage shows
 // nothing of its controls over the closed doors.
 #include <memory>
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/render/text.h"
+#include "state/floors.h"
 #include "state/inisial.h"
 #include "state/input_lock.h"
 #include "state/objects.h"
@@ -64,8 +65,8 @@ void Time_Warning::look(bool warning, float pulse) {
 void Floor_Caption::lookups(Lookups& l) {
   l.object("floor_caption");
   if (!object().scene().engine()) return;
-  for (int stage = 1; stage <= 20; ++stage) {
-    std::string key = std::string("floor_goal_") + (stage < 10 ? "0" : "") + std::to_string(stage);
+  for (int stage = 1; stage <= floorCount(); ++stage) {
+    std::string key = "floor_goal_" + floorDigits(stage);
     if (!engine().strings().has(key)) l.fail("no text \"" + key + "\" for the floor's goal");
   }
 }
@@ -73,8 +74,8 @@ void Floor_Caption::lookups(Lookups& l) {
 void Floor_Caption::setUp() {
   strip_ = find("floor_caption");
   int s = Inisial::stage;
-  if (!strip_ || s < 1 || s > 20) return hide(strip_);
-  std::string key = std::string("floor_goal_") + (s < 10 ? "0" : "") + std::to_string(s);
+  if (!strip_ || !isFloor(s)) return hide(strip_);
+  std::string key = "floor_goal_" + floorDigits(s);
   for (GameObject* child : strip_->children())
     if (Text* t = child->text()) t->key = key;
 }

@@ -53,6 +53,7 @@ class Fields {
   virtual void operator()(const char* name, std::string& value) = 0;
   virtual void operator()(const char* name, GameObject*& value) = 0;
   virtual void operator()(const char* name, SpriteRef& value) = 0;
+  virtual void operator()(const char* name, std::vector<SpriteRef>& value) = 0;  // a list of paths
   virtual void operator()(const char* name, AudioSource& value) = 0;
   virtual void operator()(const char* name, Animator*& value) = 0;
   virtual void operator()(const char* name, Sprite*& value) = 0;
@@ -89,6 +90,10 @@ class Handlers {
   void operator()(const char* name, void (C::*method)()) {
     C* target = static_cast<C*>(&self_);
     add(name, [target, method] { (target->*method)(); });
+  }
+  // One of a family of handlers that differ in a value only ("Floor07_select").
+  void operator()(const std::string& name, Handler handler) {
+    add(name.c_str(), std::move(handler));
   }
 
  protected:

@@ -578,6 +578,18 @@ class FieldBinder : public Fields {
       assets_.requireFile(value.path, v->where.file, v->where.place);
     }
   }
+  void operator()(const char* name, std::vector<SpriteRef>& value) override {
+    const PendingValue* v = take(name);
+    if (!v) return;
+    if (!v->value.is_array())
+      v->where.fail("expected a list of sprites, got " + describeJson(v->value));
+    value.assign(v->value.size(), SpriteRef{});
+    for (size_t i = 0; i < v->value.size(); ++i) {
+      Where at = v->where.at(i);
+      value[i].path = string(v->value[i], at);
+      assets_.requireFile(value[i].path, at.file, at.place);
+    }
+  }
   void operator()(const char* name, AudioSource& value) override {
     const PendingValue* v = take(name);
     if (v && v->value.is_string() && v->value.get<std::string>().rfind('@', 0) == 0) {
