@@ -158,7 +158,9 @@ TEST_F(Stage5, TheFallLogsWhileItsIntervalRuns) {
   h->wait(2);
   auto log = h->dump()["log"];
   int lines = int(std::count(log.begin(), log.end(), "lalalalala"));
-  EXPECT_NEAR(lines, 90, 2) << "one line per frame for 1.5 s";
+  // A line every frame up to the one that reaches 1.5 s: ninety steps of 1/60 s add up to just
+  // under 1.5 in floats, so the ninety-first ends it.
+  EXPECT_EQ(lines, 91) << "one line per frame for 1.5 s";
 }
 
 TEST(Walkthrough5, WonWithEightyTapsOverTheManholeThenOnToStageSix) {

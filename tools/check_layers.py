@@ -2,7 +2,8 @@
 """Fails when a file under src/ includes a header of a layer above its own.
 
 The layers, top to bottom (docs/architecture.md draws the same list). A file may include its own
-folder and anything in a lower layer; folders that share a layer do not include each other.
+folder and anything in a lower layer; folders that share a layer do not include each other, and a floor's folder includes
+nothing of another floor.
 Usage: tools/check_layers.py [SRC_DIR]   |   tools/check_layers.py --self-test
 """
 import os
@@ -32,6 +33,12 @@ def level_of(top):
     return None
 
 
+def floor_of(path):
+    """'stage05' for a path in a floor's folder under stages/, else None."""
+    parts = path.split("/")
+    return parts[1] if len(parts) > 2 and parts[0] == "stages" else None
+
+
 def faults_in(path, rel, lines):
     """Yields 'file:line: message' for every include that runs up or sideways."""
     own = rel.split("/")[0] if "/" in rel else "(root)"
@@ -51,7 +58,11 @@ def faults_in(path, rel, lines):
         else:
             continue  # a header beside the file
         level = level_of(top)
-        if level is None or top == own:
+        if level is None:
+            continue
+        if top == own:
+            if own == "stages" and floor_of(rel) and floor_of(target) not in (None, floor_of(rel)):
+                yield f"{rel}:{number}: includes \"{target}\" from another floor"
             continue
         if level < own_level:
             yield f"{rel}:{number}: includes \"{target}\" from a higher layer ({top} above {own})"
@@ -79,7 +90,9 @@ def self_test():
         ("stage/a.cpp", "stages/stage11/stage11.h", 1, "the frame reaching into a floor"),
         ("menus/a.cpp", "economy/hint.h", 1, "neighbours in one layer"),
         ("platform/core/a.cpp", "state/inisial.h", 1, "the engine reaching into the game"),
-        ("stages/stage05/a.cpp", "stages/stage04/b.h", 0, "inside one folder"),
+        ("stages/stage05/a.cpp", "stages/stage05/b.h", 0, "inside one floor"),
+        ("stages/stage05/a.cpp", "stages/stage04/b.h", 1, "a floor reaching into another"),
+        ("stages/stages.cpp", "stages/stage11/stage11.h", 0, "the list of floors"),
         ("session/a.cpp", "game.h", 0, "the game's root header, below the session"),
         ("state/a.cpp", "game.h", 1, "the game's root header, above the state"),
         ("state/a.cpp", "a.h", 0, "a header beside the file"),
