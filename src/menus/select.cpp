@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "state/inisial.h"
 #include "state/objects.h"
+#include "state/player_settings.h"
 
 namespace gu {
 namespace {
@@ -98,6 +99,16 @@ void Select_Floor::selectFloor(int floor) {
 
 void Menu_Return::lookups(Lookups& l) {
   for (int i = 0; i < kFloors; ++i) l.object("floor" + twoDigits(i + 1));
+}
+
+void Clock_Badges::lookups(Lookups& l) {
+  for (int i = 1; i <= kFloors; ++i) l.object("clock_badge" + twoDigits(i));
+}
+
+void Clock_Badges::setUp() {
+  for (int i = 1; i <= kFloors; ++i)
+    if (GameObject* badge = find("clock_badge" + twoDigits(i)))
+      if (engine().store().get(player_settings::clockClearKey(i)) != 1) badge->hide();
 }
 
 void Select_Floor::lookups(Lookups& l) {

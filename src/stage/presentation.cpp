@@ -45,7 +45,9 @@ void Time_Warning::frame() {
   } else {
     lastWhole_ = -1;
   }
-  look(warning, std::max(0.0f, 1 - sincePulse_ / kPulseLength));
+  // Under less motion the warning keeps its colour and tick but does not pulse.
+  float pulse = engine().reducedMotion() ? 0.0f : std::max(0.0f, 1 - sincePulse_ / kPulseLength);
+  look(warning, pulse);
 }
 
 void Time_Warning::look(bool warning, float pulse) {
@@ -85,7 +87,7 @@ void Floor_Caption::frame() {
   if (second >= kCaptionLength || stageDecided()) return strip_->hide();
   float in = std::min(1.0f, second / kCaptionSlide);
   float out = std::min(1.0f, (kCaptionLength - second) / kCaptionSlide);
-  float shown = std::min(in, out);
+  float shown = engine().reducedMotion() ? 1.0f : std::min(in, out);  // a cut, not a slide
   strip_->pose().offset = {0, -kCaptionDrop * (1 - shown)};
   strip_->pose().alpha = shown;
   for (GameObject* child : strip_->children()) child->pose().alpha = shown;
@@ -112,7 +114,7 @@ void Tutorial_Hand::frame() {
     if (!good->shownInHierarchy()) return;
     Vec3 g = good->position();
     at = engine().worldToScreen({g.x, g.y});
-    at.y += 20 * std::sin(second * 6);  // taps on it
+    if (!engine().reducedMotion()) at.y += 20 * std::sin(second * 6);  // taps on it
   } else {
     if (Inisial::popup_lock == 1 || !slot_) return object().setPosition({-500, -500, 0});
     float f = std::fmod(second, kHandCycle) / kHandCycle;
