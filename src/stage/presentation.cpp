@@ -102,6 +102,8 @@ void Tutorial_Hand::fields(Fields& f) {
 void Tutorial_Hand::setUp() {
   // Only until the first floor is first cleared.
   if (Inisial::end_stage > 1) object().hide();
+  // From the slot's place, not from the image under a finger that is dragging it already.
+  if (slot_) slotHome_ = slot_->position();
 }
 
 void Tutorial_Hand::frame() {
@@ -118,7 +120,7 @@ void Tutorial_Hand::frame() {
   } else {
     if (Inisial::popup_lock == 1 || !slot_) return object().setPosition({-500, -500, 0});
     float f = std::fmod(second, kHandCycle) / kHandCycle;
-    Vec3 from = slot_->position();
+    Vec3 from = slotHome_;
     Vec3 b = bba->position();
     Vec2 to = engine().worldToScreen({b.x, b.y});
     at = {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};
