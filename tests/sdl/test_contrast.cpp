@@ -202,44 +202,27 @@ TEST(Readable, EveryTextOfEveryScreenStandsOutAndIsLargeEnoughInBothLanguages) {
   Rasters rasters;
   std::vector<std::string> faults;
   int read_ = 0;
-  for (const std::string& name : game::sceneNames(AssetRoot(kAssets))) {
-    Session h({kAssets, ""});
-    Inisial::stage = Inisial::end_stage = 1;
-    h.scene(name);
-    Measure m(h, fonts);
-    for (Language language : {kEnglish, kJapanese}) {
-      h.engine().setLanguage(size_t(language));
-      const std::string tongue = kLanguageTables[language];
-      const Strings& strings = h.engine().strings();
-      for (auto& op : h.engine().scene()->objects()) {
-        const GameObject& o = *op;
-        if (!o.text()) continue;
-        std::vector<std::string> texts;
-        if (!o.text()->literal.empty())
-          texts.push_back(o.text()->literal);
-        else if (!o.text()->key.empty() || o.component<Picture_Words>())
-          for (const std::string& key : keysOf(o, strings)) texts.push_back(strings.get(key));
-        float size = m.canvasSize(o, tongue);
-        std::string where = name + ": " + o.name() + " [" + tongue + "]";
-        if (!texts.empty() && size < kSmallestText - 0.01f)
-          faults.push_back(where + " is " + std::to_string(size) + " px, under " +
-                           std::to_string(int(kSmallestText)));
-        float needed = size >= kHeadlineSize ? kHeadlineContrast : kBodyContrast;
-        for (const std::string& s : texts) {
-          if (s.empty()) continue;
-          auto r = read(h, m, fonts, rasters, o, s, tongue);
-          if (!r) continue;
-          ++read_;
-          Color c = o.text()->color;
-          char line[160];
-          std::snprintf(line, sizeof line, "%.2f (needs %.1f) %s on %s, %.0f px", r->ratio, needed,
-                        hex({c.r, c.g, c.b}).c_str(), hex(r->background).c_str(), size);
-          std::fprintf(stderr, "contrast: %s \"%s\" %s\n", where.c_str(), s.c_str(), line);
-          if (r->ratio < needed) faults.push_back(where + " \"" + s + "\" " + line);
-        }
-      }
+  forEveryText(fonts, [&](Session& h, Measure& m, const std::string& name, const GameObject& o,
+                          const std::string& tongue, const std::vector<std::string>& texts) {
+    float size = m.canvasSize(o, tongue);
+    std::string where = name + ": " + o.name() + " [" + tongue + "]";
+    if (!texts.empty() && size < kSmallestText - 0.01f)
+      faults.push_back(where + " is " + std::to_string(size) + " px, under " +
+                       std::to_string(int(kSmallestText)));
+    float needed = size >= kHeadlineSize ? kHeadlineContrast : kBodyContrast;
+    for (const std::string& s : texts) {
+      if (s.empty()) continue;
+      auto r = read(h, m, fonts, rasters, o, s, tongue);
+      if (!r) continue;
+      ++read_;
+      Color c = o.text()->color;
+      char line[160];
+      std::snprintf(line, sizeof line, "%.2f (needs %.1f) %s on %s, %.0f px", r->ratio, needed,
+                    hex({c.r, c.g, c.b}).c_str(), hex(r->background).c_str(), size);
+      std::fprintf(stderr, "contrast: %s \"%s\" %s\n", where.c_str(), s.c_str(), line);
+      if (r->ratio < needed) faults.push_back(where + " \"" + s + "\" " + line);
     }
-  }
+  });
   std::string all;
   for (const std::string& f : faults) all += "\n  " + f;
   EXPECT_TRUE(faults.empty()) << faults.size() << " texts are hard to read:" << all;

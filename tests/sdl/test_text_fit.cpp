@@ -16,45 +16,29 @@ TEST(TextFit, EveryLabelOfEveryScreenFitsItsBoxInBothLanguages) {
   ASSERT_NE(fonts.at(32), nullptr) << GOINGUP_FONT << ": " << TTF_GetError();
   std::vector<std::string> faults;
   int measured = 0;
-  for (const std::string& name : game::sceneNames(AssetRoot(kAssets))) {
-    Session h({kAssets, ""});
-    Inisial::stage = Inisial::end_stage = 1;
-    h.scene(name);
-    Measure m(h, fonts);
-    for (Language language : {kEnglish, kJapanese}) {
-      h.engine().setLanguage(size_t(language));
-      const Strings& strings = h.engine().strings();
-      for (auto& op : h.engine().scene()->objects()) {
-        const GameObject& o = *op;
-        if (!o.text()) continue;
-        std::vector<std::string> texts;
-        if (!o.text()->literal.empty())
-          texts.push_back(o.text()->literal);
-        else if (!o.text()->key.empty() || o.component<Picture_Words>())
-          for (const std::string& key : keysOf(o, strings)) texts.push_back(strings.get(key));
-        auto seat = m.seat(o);
-        std::fprintf(stderr, "%s %s texts=%zu seat=%s\n", name.c_str(), o.name().c_str(),
-                     texts.size(), seat ? describe(*seat).c_str() : "none");
-        for (const std::string& s : texts) {
-          auto [box, wrap] = m.words(o, s, kLanguageTables[language]);
-          ++measured;
-          std::string where = name + ": " + o.name() + " [" + kLanguageTables[language] + "] \"" +
-                              s + "\" is " + describe(box);
-          if (wrap > 0 && box.width() > wrap + kSlack)
-            faults.push_back(where + ", wider than its wrap width " +
-                             std::to_string(std::lround(wrap)));
-          // Japanese has no spaces, so the wrapper would break it between any two characters
-          // (a line could start with "。"): its lines end where the table says (\n).
-          if (language == kJapanese && m.wrapsByItself(o, s, kLanguageTables[language]))
-            faults.push_back(where + ", broken by the wrapper: end its lines with \\n");
-          if (seat && (box.left < seat->left + kOutline - kSlack ||
-                       box.right > seat->right - kOutline + kSlack ||
-                       box.top < seat->top - kSlack || box.bottom > seat->bottom + kSlack))
-            faults.push_back(where + ", out of the picture it sits on, " + describe(*seat));
-        }
-      }
+  forEveryText(fonts, [&](Session&, Measure& m, const std::string& name, const GameObject& o,
+                          const std::string& language, const std::vector<std::string>& texts) {
+    auto seat = m.seat(o);
+    std::fprintf(stderr, "%s %s texts=%zu seat=%s\n", name.c_str(), o.name().c_str(), texts.size(),
+                 seat ? describe(*seat).c_str() : "none");
+    for (const std::string& s : texts) {
+      auto [box, wrap] = m.words(o, s, language);
+      ++measured;
+      std::string where =
+          name + ": " + o.name() + " [" + language + "] \"" + s + "\" is " + describe(box);
+      if (wrap > 0 && box.width() > wrap + kSlack)
+        faults.push_back(where + ", wider than its wrap width " +
+                         std::to_string(std::lround(wrap)));
+      // Japanese has no spaces, so the wrapper would break it between any two characters
+      // (a line could start with "。"): its lines end where the table says (\n).
+      if (language == kLanguageTables[kJapanese] && m.wrapsByItself(o, s, language))
+        faults.push_back(where + ", broken by the wrapper: end its lines with \\n");
+      if (seat && (box.left < seat->left + kOutline - kSlack ||
+                   box.right > seat->right - kOutline + kSlack || box.top < seat->top - kSlack ||
+                   box.bottom > seat->bottom + kSlack))
+        faults.push_back(where + ", out of the picture it sits on, " + describe(*seat));
     }
-  }
+  });
   std::string all;
   for (const std::string& f : faults) all += "\n  " + f;
   EXPECT_TRUE(faults.empty()) << faults.size() << " texts do not fit:" << all;

@@ -191,4 +191,30 @@ inline std::string describe(const Box& b) {
   return s.str();
 }
 
+// Every text object of every scene, in English and in Japanese, with every text it can show:
+// `visit(session, measure, scene, object, language, texts)`.
+template <class Visit>
+void forEveryText(Fonts& fonts, Visit&& visit) {
+  for (const std::string& name : game::sceneNames(AssetRoot(kAssets))) {
+    Session h({kAssets, ""});
+    Inisial::stage = Inisial::end_stage = 1;
+    h.scene(name);
+    Measure m(h, fonts);
+    for (Language language : {kEnglish, kJapanese}) {
+      h.engine().setLanguage(size_t(language));
+      const Strings& strings = h.engine().strings();
+      for (auto& op : h.engine().scene()->objects()) {
+        const GameObject& o = *op;
+        if (!o.text()) continue;
+        std::vector<std::string> texts;
+        if (!o.text()->literal.empty())
+          texts.push_back(o.text()->literal);
+        else if (!o.text()->key.empty() || o.component<Picture_Words>())
+          for (const std::string& key : keysOf(o, strings)) texts.push_back(strings.get(key));
+        visit(h, m, name, o, std::string(kLanguageTables[language]), texts);
+      }
+    }
+  }
+}
+
 }  // namespace gu::desktop
