@@ -268,3 +268,33 @@ TEST(Assists, TapToPlaceGivesTheDumpOfTheDragItReplacesOnEveryFloorWithADrag) {
 
 }  // namespace
 }  // namespace gu::test
+
+namespace gu::test {
+namespace {
+
+TEST(Assists, ThePauseSwitchesCloseUpWhereTheDeviceCannotVibrate) {
+  struct Case {
+    const char* why;
+    bool canVibrate;
+    float motionX;  // where the last switch stands
+  };
+  const Case cases[] = {{"eight switches: four whole rows", true, 500},
+                        {"seven: the last one alone, in the middle", false, 360}};
+  for (const Case& c : cases) {
+    Session h({kAssets, ""});
+    if (c.canVibrate) h.engine().setVibrator([](int) {});
+    I::stage = I::end_stage = 1;
+    h.scene("stage01");
+    h.tap(Target::name("Pause_Btn"));
+    EXPECT_EQ(h.engine().find("Vibration_Toggle") != nullptr, c.canVibrate) << c.why;
+    GameObject* motion = h.engine().find("Motion_Toggle");
+    ASSERT_NE(motion, nullptr) << c.why;
+    EXPECT_FLOAT_EQ(motion->position().x, c.motionX) << c.why;
+    GameObject* music = h.engine().find("Music_Toggle");
+    EXPECT_FLOAT_EQ(motion->position().y - music->position().y, 3 * 114)
+        << c.why << ": no row lost";
+  }
+}
+
+}  // namespace
+}  // namespace gu::test
