@@ -12,6 +12,7 @@
 #include "stages/stages.h"
 #include "state/floors.h"
 #include "state/inisial.h"
+#include "state/player_settings.h"
 #include "state/statics.h"
 
 namespace gu::game {
@@ -105,6 +106,9 @@ std::unique_ptr<Engine> makeEngine(const Options& options) {
   auto engine = std::make_unique<Engine>(std::move(s));
   ads::installOfflineAds(*engine);
   engine->setSceneFade("sprites/ui/fade.svg", kSceneFade);
+  // The player's choices hold from every scene's start, wherever the store was written.
+  Engine* e = engine.get();
+  engine->setSceneHook([e](Scene&) { player_settings::apply(*e); });
   return engine;
 }
 

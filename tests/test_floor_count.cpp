@@ -103,6 +103,11 @@ class TwentyOneFloors {
     floor21["name"] = "floor21";
     floor21["button"]["click"] = "SelectLogic/Select_Floor.Floor21_select";
     list->push_back(floor21);
+    Json* badge20 = objectNamed(scene, "clock_badge20", &list);
+    ASSERT_TRUE(badge20 && list);
+    Json badge21 = *badge20;
+    badge21["name"] = "clock_badge21";
+    list->push_back(badge21);
     Json* marks = componentOf(scene, "Menu_Return");
     ASSERT_TRUE(marks);
     (*marks)["floor21_sel"] = (*marks)["floor20_sel"];
@@ -123,6 +128,7 @@ TEST(FloorCount, AGameWithATwentyFirstFloorPlaysTwentyThenTwentyOneThenTheEnding
   TwentyOneFloors assets;
   Session h({assets.root(), ""});
   ASSERT_EQ(floorCount(), 21);
+  for (const char* scene : {"select", "stage20", "stage21", "title"}) h.engine().checkScene(scene);
   I::stage = 20;
   I::end_stage = 20;
   I::all_money = 1500;

@@ -1,5 +1,7 @@
 #include "menus/language.h"
 
+#include <cctype>
+
 #include "platform/core/engine.h"
 
 namespace gu {
@@ -18,6 +20,28 @@ Language startLanguage(const Store& store, const std::string& systemTag) {
   if (chosen != values.end() && (chosen->second == kEnglish || chosen->second == kJapanese))
     return Language(chosen->second);
   return systemLanguage(systemTag);
+}
+
+std::string pageLanguage(const Engine& engine) {
+  size_t shown = engine.strings().language();
+  return shown < kLanguageTables.size() ? kLanguageTables[shown] : kLanguageTables[kEnglish];
+}
+
+std::string pageCaption(const Engine& engine) {
+  std::string scene = engine.sceneName();
+  const Strings& strings = engine.strings();
+  // "stage01".."stage20" share one caption with the floor's number in it.
+  if (scene.size() == 7 && scene.compare(0, 5, "stage") == 0 &&
+      std::isdigit(static_cast<unsigned char>(scene[5])) &&
+      std::isdigit(static_cast<unsigned char>(scene[6]))) {
+    std::string caption = strings.get("page_scene_stage");
+    std::string floor = std::to_string(std::stoi(scene.substr(5)));
+    size_t at = caption.find("{floor}");
+    if (at != std::string::npos) caption.replace(at, 7, floor);
+    return caption;
+  }
+  std::string key = "page_scene_" + scene;
+  return strings.has(key) ? strings.get(key) : strings.get("page_scene_other");
 }
 
 void Language_Btn::Language_Touch() {

@@ -27,6 +27,13 @@ Language systemLanguage(const std::string& tag);
 // The language a start shows: the store's choice when it holds one of ours, else the system's.
 Language startLanguage(const Store& store, const std::string& systemTag);
 
+class Engine;
+
+// What the page says of itself, for screen readers: its language's tag ("en", "ja") and the
+// canvas's name, the game's name and the scene shown ("Going Up: floor 5").
+std::string pageLanguage(const Engine& engine);
+std::string pageCaption(const Engine& engine);
+
 // Switches to the other language and keeps the choice. Its label names the language it
 // switches to, in that language (the text "btn_language").
 class Language_Btn : public Component {

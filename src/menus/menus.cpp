@@ -28,6 +28,7 @@ void registerMenuComponents(ComponentRegistry& r) {
   r.add<Select_Btn>("Select_Btn");
   r.add<Menu_Return>("Menu_Return");
   r.add<Select_Floor>("Select_Floor");
+  r.add<Clock_Badges>("Clock_Badges");
   // Leaving a stage, game over, the ending's way back.
   r.add<Retry_Btn>("Retry_Btn");
   r.add<Next_Btn>("Next_Btn");
@@ -42,9 +43,11 @@ void registerMenuComponents(ComponentRegistry& r) {
   // Pause and the player's settings.
   r.add<Pause_Btn>("Pause_Btn");
   r.add<Settings_Btn>("Settings_Btn");
-  for (const char* key :
-       {player_settings::kMusic, player_settings::kSound, player_settings::kVibration})
-    r.add(std::string(key) + "_Toggle", [key] { return std::make_unique<SettingToggle>(key); });
+  r.add<Switch_Grid>("Switch_Grid");
+  for (const player_settings::Switch& s : player_settings::kSwitches) {
+    const char* key = s.key;
+    r.add(s.toggle, [key] { return std::make_unique<SettingToggle>(key); });
+  }
 }
 
 }  // namespace gu

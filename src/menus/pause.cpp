@@ -1,5 +1,8 @@
 #include "menus/pause.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/engine.h"
 #include "platform/render/text.h"
 #include "state/inisial.h"
@@ -105,15 +108,19 @@ void SettingToggle::lookups(Lookups& l) {
 // When the scene starts, not at set-up: the pause popup opens on a paused scene, where no
 // set-up runs.
 void SettingToggle::sceneStart() {
-  if (std::string(key_) == player_settings::kVibration && !engine().canVibrate()) {
+  if (!available()) {
     object().hide();
     return;
   }
   show();
 }
 
+bool SettingToggle::available() const {
+  return std::string(key_) != player_settings::kVibration || engine().canVibrate();
+}
+
 void SettingToggle::Toggle_Touch() {
-  bool on = !player_settings::isOn(engine().store(), key_);
+  bool on = !player_settings::isOn(engine(), key_);
   player_settings::set(engine().store(), key_, on);
   player_settings::apply(engine());
   if (on && std::string(key_) == player_settings::kVibration) engine().vibrate(30);
@@ -122,10 +129,38 @@ void SettingToggle::Toggle_Touch() {
 }
 
 void SettingToggle::show() {
-  bool on = player_settings::isOn(engine().store(), key_);
+  bool on = player_settings::isOn(engine(), key_);
   if (Sprite* s = object().sprite()) s->setSprite(on ? sp_on : sp_off);
   for (GameObject* child : object().children())
     if (Text* t = child->text()) t->key = on ? label_on : label_off;
+}
+
+}  // namespace gu
+
+namespace gu {
+
+void Switch_Grid::fields(Fields& f) {
+  f("columns", columns);
+  f("pitch_x", pitch_x);
+  f("pitch_y", pitch_y);
+}
+
+void Switch_Grid::sceneStart() {
+  std::vector<GameObject*> cells;
+  for (GameObject* child : object().children()) {
+    const SettingToggle* toggle = child->component<SettingToggle>();
+    if (toggle && !toggle->available()) child->hide();
+    if (child->shown()) cells.push_back(child);
+  }
+  int perRow = std::max(1, columns);
+  int rows = (int(cells.size()) + perRow - 1) / perRow;
+  for (int i = 0; i < int(cells.size()); ++i) {
+    int row = i / perRow, column = i % perRow;
+    int inRow = std::min(perRow, int(cells.size()) - row * perRow);
+    float x = (float(column) - float(inRow - 1) / 2) * pitch_x;
+    float y = (float(row) - float(rows - 1) / 2) * pitch_y;
+    cells[size_t(i)]->setLocalPosition({x, y, 0});
+  }
 }
 
 }  // namespace gu

@@ -46,9 +46,10 @@ class Settings_Btn : public Component {
   void Close_Settings();
 };
 
-// One switch of the player's settings ("Music_Toggle", "Sound_Toggle", "Vibration_Toggle"): its
-// look and label follow the stored choice, a press flips it and applies it at once. The
-// vibration switch shows only where the device can vibrate.
+// One switch of the player's settings ("Music_Toggle", "Sound_Toggle", "Vibration_Toggle", and
+// the assists "Slower_Toggle", "TapPlace_Toggle", "HoldTap_Toggle", "Motion_Toggle"): its look
+// and label follow the stored choice, a press flips it and applies it at once. The vibration
+// switch shows only where the device can vibrate.
 class SettingToggle : public Component {
  public:
   SpriteRef sp_on, sp_off;
@@ -61,10 +62,25 @@ class SettingToggle : public Component {
   void lookups(Lookups& l) override;
   void sceneStart() override;
   void Toggle_Touch();
+  // Whether this switch means anything on this device.
+  bool available() const;
 
  private:
   void show();
   const char* key_;
+};
+
+// Lays its shown children out in rows of `columns`, `pitch_x` by `pitch_y` canvas pixels apart
+// and centred on it, a short last row centred too; a switch not available on this device is
+// hidden first, so the popup has no hole where it would be.
+class Switch_Grid : public Component {
+ public:
+  int columns = 2;
+  float pitch_x = 280;
+  float pitch_y = 115;
+
+  void fields(Fields& f) override;
+  void sceneStart() override;
 };
 
 }  // namespace gu

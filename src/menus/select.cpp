@@ -7,6 +7,7 @@
 #include "state/floors.h"
 #include "state/inisial.h"
 #include "state/objects.h"
+#include "state/player_settings.h"
 
 namespace gu {
 bool floorReached(int floor, int endStage) {
@@ -88,6 +89,16 @@ void Select_Floor::selectFloor(int floor) {
 
 void Menu_Return::lookups(Lookups& l) {
   for (int i = 0; i < floorCount(); ++i) l.object("floor" + floorDigits(i + 1));
+}
+
+void Clock_Badges::lookups(Lookups& l) {
+  for (int i = 1; i <= floorCount(); ++i) l.object("clock_badge" + floorDigits(i));
+}
+
+void Clock_Badges::setUp() {
+  for (int i = 1; i <= floorCount(); ++i)
+    if (GameObject* badge = find("clock_badge" + floorDigits(i)))
+      if (engine().store().get(player_settings::clockClearKey(i)) != 1) badge->hide();
 }
 
 void Select_Floor::lookups(Lookups& l) {

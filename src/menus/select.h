@@ -43,6 +43,14 @@ class Menu_Return : public Component {
   void Menu_Touch();
 };
 
+// The small clocks ("clock_badge01".."clock_badge20") on the floors whose last clear was with the
+// slower clock, so the record says how each was won.
+class Clock_Badges : public Component {
+ public:
+  void lookups(Lookups& l) override;
+  void setUp() override;
+};
+
 class Select_Floor : public Component {
  public:
   GameObject* bba_obj = nullptr;

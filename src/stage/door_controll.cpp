@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
+#include "stage/time_disp.h"
 #include "state/coins.h"
 #include "state/floors.h"
 #include "state/inisial.h"
 #include "state/objects.h"
+#include "state/player_settings.h"
 
 namespace gu {
 
@@ -91,10 +95,15 @@ void Door_Controll::frame() {
     // Decided once: the clear of the floor before the last advances the stage to the last, which
     // must not turn its clear screen into the ending.
     if (second >= kClearDelay && clear_disp != 1) {
-      if (isLastFloor(Inisial::stage))
+      if (isLastFloor(Inisial::stage)) {
         ending_disp = 1;
-      else
+        // The last floor saves no progress (the ending does), only its mark.
+        std::map<std::string, int> mark;
+        markClock(Inisial::stage, mark);
+        if (!mark.empty()) engine().store().setMany(mark);
+      } else {
         clear_disp = 1;
+      }
     }
   }
   if (ending_disp == 1) {
@@ -110,7 +119,17 @@ void Door_Controll::frame() {
   }
 }
 
+// The clear's mark of the slower clock for the floor, added to the save point it goes with
+// where it changes (a player who never slows the clock never gets the keys).
+void Door_Controll::markClock(int floor, std::map<std::string, int>& savePoint) {
+  if (!isFloor(floor)) return;
+  std::string key = player_settings::clockClearKey(floor);
+  int mark = TimeDisp::slowed ? 1 : 0;
+  if (engine().store().get(key) != mark) savePoint[key] = mark;
+}
+
 void Door_Controll::clearOnce() {
+  int cleared = Inisial::stage;
   if (!isLastFloor(Inisial::stage)) Inisial::stage += 1;
   if (Inisial::stage > Inisial::end_stage) Inisial::end_stage = Inisial::stage;
   stage_move = 1;
@@ -118,9 +137,11 @@ void Door_Controll::clearOnce() {
   Inisial::all_money = std::min(creditCoins(Inisial::all_money, sum_coin), kCoinCap);
   func_CoinDisp();
   clear_sound.play();
-  engine().store().setMany({{saved::kStage, Inisial::stage},
-                            {saved::kEndStage, Inisial::end_stage},
-                            {saved::kMoney, Inisial::all_money}});
+  std::map<std::string, int> savePoint = {{saved::kStage, Inisial::stage},
+                                          {saved::kEndStage, Inisial::end_stage},
+                                          {saved::kMoney, Inisial::all_money}};
+  markClock(cleared, savePoint);
+  engine().store().setMany(savePoint);
   for (GameObject* o : {get_coin, coin1000, coin100, coin10, coin1, menu_btn, next_btn}) show(o);
   if (engine().random().range(0, 3) == 1 && interstitial && interstitial->isLoaded())
     interstitial->show();

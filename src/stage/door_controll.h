@@ -3,7 +3,9 @@
 // shows the coins won (the whole seconds left, times 100), the stage advances and progress is
 // saved — or, after the last floor, the ending follows two seconds later. A decided stage shows
 // nothing of its controls over the closed doors.
+#include <map>
 #include <memory>
+#include <string>
 
 #include "platform/ads/ads.h"
 #include "platform/assets/registry.h"
@@ -64,6 +66,7 @@ class Door_Controll : public Component {
 
  private:
   void clearOnce();
+  void markClock(int floor, std::map<std::string, int>& savePoint);
 };
 
 }  // namespace gu

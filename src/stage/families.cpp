@@ -41,6 +41,7 @@ void registerFrameComponents(ComponentRegistry& r) {
   r.add<Floor_Caption>("Floor_Caption");
   r.add<Tutorial_Hand>("Tutorial_Hand");
   r.add<TimesUp_Beat>("TimesUp_Beat");
+  r.add<Picked_Mark>("Picked_Mark");
 }
 
 }  // namespace gu

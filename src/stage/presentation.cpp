@@ -46,7 +46,9 @@ void Time_Warning::frame() {
   } else {
     lastWhole_ = -1;
   }
-  look(warning, std::max(0.0f, 1 - sincePulse_ / kPulseLength));
+  // Under less motion the warning keeps its colour and tick but does not pulse.
+  float pulse = engine().reducedMotion() ? 0.0f : std::max(0.0f, 1 - sincePulse_ / kPulseLength);
+  look(warning, pulse);
 }
 
 void Time_Warning::look(bool warning, float pulse) {
@@ -86,7 +88,7 @@ void Floor_Caption::frame() {
   if (second >= kCaptionLength || stageDecided()) return strip_->hide();
   float in = std::min(1.0f, second / kCaptionSlide);
   float out = std::min(1.0f, (kCaptionLength - second) / kCaptionSlide);
-  float shown = std::min(in, out);
+  float shown = engine().reducedMotion() ? 1.0f : std::min(in, out);  // a cut, not a slide
   strip_->pose().offset = {0, -kCaptionDrop * (1 - shown)};
   strip_->pose().alpha = shown;
   for (GameObject* child : strip_->children()) child->pose().alpha = shown;
@@ -101,6 +103,8 @@ void Tutorial_Hand::fields(Fields& f) {
 void Tutorial_Hand::setUp() {
   // Only until the first floor is first cleared.
   if (Inisial::end_stage > 1) object().hide();
+  // From the slot's place, not from the image under a finger that is dragging it already.
+  if (slot_) slotHome_ = slot_->position();
 }
 
 void Tutorial_Hand::frame() {
@@ -113,11 +117,11 @@ void Tutorial_Hand::frame() {
     if (!good->shownInHierarchy()) return;
     Vec3 g = good->position();
     at = engine().worldToScreen({g.x, g.y});
-    at.y += 20 * std::sin(second * 6);  // taps on it
+    if (!engine().reducedMotion()) at.y += 20 * std::sin(second * 6);  // taps on it
   } else {
     if (Inisial::popup_lock == 1 || !slot_) return object().setPosition({-500, -500, 0});
     float f = std::fmod(second, kHandCycle) / kHandCycle;
-    Vec3 from = slot_->position();
+    Vec3 from = slotHome_;
     Vec3 b = bba->position();
     Vec2 to = engine().worldToScreen({b.x, b.y});
     at = {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};

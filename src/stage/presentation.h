@@ -54,6 +54,7 @@ class Tutorial_Hand : public Component {
 
  private:
   GameObject* slot_ = nullptr;  // slot 1's image, whose drag it shows
+  Vec3 slotHome_;
   bool used_ = false;
 };
 

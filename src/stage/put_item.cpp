@@ -84,3 +84,18 @@ void DragItem::dragOut() {
 }
 
 }  // namespace gu
+
+namespace gu {
+
+void Picked_Mark::setUp() {
+  home_ = object().position();
+}
+
+void Picked_Mark::frame() {
+  GameObject* picked = engine().pickedUp();
+  bool showing = picked && picked->shownInHierarchy();
+  object().setPosition(showing ? picked->position() : home_);
+  object().pose().alpha = showing ? 1.0f : 0.0f;
+}
+
+}  // namespace gu

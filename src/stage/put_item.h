@@ -66,4 +66,16 @@ class DragItem : public Component {
   void dragOut();
 };
 
+// Under tap-to-place ("Assist_Tap") a tap on a slot picks its item up (Engine::setTapToDrag) and
+// the next tap places it, as a drag let go there would: this ring shows the picked slot
+// meanwhile. It waits at its home when nothing is picked, so a run's dump is the same either way.
+class Picked_Mark : public Component {
+ public:
+  void setUp() override;
+  void frame() override;
+
+ private:
+  Vec3 home_;
+};
+
 }  // namespace gu

@@ -7,6 +7,8 @@
 
 namespace gu {
 
+bool TimeDisp::slowed = false;
+
 void TimeDisp::setUp() {
   obj_cnt04 = find("sec10");
   obj_cnt03 = find("sec01");
@@ -18,13 +20,17 @@ void TimeDisp::setUp() {
   img_cnt01 = imageOf(obj_cnt01);
   Inisial::second = Inisial::all_time;
   second_disp = Inisial::all_time;
+  slowed = false;
   engine().releaseUnusedAssets();
   func_TimeDisp();
 }
 
 void TimeDisp::frame() {
   if (Inisial::game_goal == 1 || Inisial::game_over == 1 || Inisial::time_stop == 1) return;
-  Inisial::second -= engine().frameTime();
+  // The slower clock, asked for each frame: a switch in the pause popup counts at once.
+  float speed = player_settings::clockSpeed(engine());
+  if (speed < 1) slowed = true;
+  Inisial::second -= engine().frameTime() * speed;
   second_disp = Inisial::second * 100;
   func_TimeDisp();
   if (Inisial::second <= 0) {

@@ -28,6 +28,9 @@ class TimeDisp : public Component {
   void setUp() override;
   void frame() override;
   void func_TimeDisp();
+
+  // Whether the countdown ran slower at any moment of this floor (the clear marks it).
+  static bool slowed;
 };
 
 }  // namespace gu

@@ -2,15 +2,37 @@
 
 #include "platform/physics/collider.h"
 #include "state/inisial.h"
+#include "state/player_settings.h"
 
 namespace gu {
 
-std::optional<std::string> tapPick(Engine& engine) {
-  if (!engine.pointerWentDown()) return std::nullopt;
+namespace {
+std::optional<std::string> tagUnderPointer(Engine& engine) {
   Vec2 world = engine.screenToWorld(engine.pointerPosition());
   Collider* hit = engine.overlapPoint(world);
   if (!hit) return std::nullopt;
   return hit->object->tag();
+}
+}  // namespace
+
+std::optional<std::string> tapPick(Engine& engine) {
+  if (!engine.pointerWentDown()) return std::nullopt;
+  return tagUnderPointer(engine);
+}
+
+std::optional<std::string> RapidTaps::pick(Engine& engine) {
+  if (engine.pointerWentDown()) {
+    held_ = 0;
+    return tagUnderPointer(engine);
+  }
+  if (!engine.pointerHeld() || !player_settings::isOn(engine, player_settings::kAssistHold)) {
+    held_ = 0;
+    return std::nullopt;
+  }
+  held_ += engine.frameTime();
+  if (held_ < 1 / kHeldTapsPerSecond) return std::nullopt;
+  held_ -= 1 / kHeldTapsPerSecond;
+  return tagUnderPointer(engine);
 }
 
 void delayedUnlockPoll(float& second, float frameTime) {

@@ -17,6 +17,18 @@ inline constexpr float kUnlockDelay = 0.5f;
 
 std::optional<std::string> tapPick(Engine& engine);
 
+// Rapid tapping for a player who can hold but not tap fast: under the hold assist
+// ("Assist_Hold"), a press held down counts as tapping at a steady kHeldTapsPerSecond, the first
+// tap at the press; otherwise it is the plain tap pick.
+inline constexpr float kHeldTapsPerSecond = 8;
+class RapidTaps {
+ public:
+  std::optional<std::string> pick(Engine& engine);
+
+ private:
+  float held_ = 0;  // seconds since the last tap counted of this press
+};
+
 // `second` is the polling script's own timer.
 void delayedUnlockPoll(float& second, float frameTime);
 

@@ -2,10 +2,14 @@
 
 namespace gu::player_settings {
 
-bool isOn(const Store& store, const std::string& key) {
-  auto values = store.all();
+bool isOn(const Engine& engine, const std::string& key) {
+  bool missingMeansOn = key == kReducedMotion ? engine.systemReducedMotion() : true;
+  for (const Switch& s : kSwitches)
+    if (key == s.key && key != kReducedMotion) missingMeansOn = s.missingMeansOn;
+  if (!missingMeansOn) return engine.store().get(key) != 0;  // a missing key reads 0
+  auto values = engine.store().all();
   auto it = values.find(key);
-  return it == values.end() || it->second != 0;
+  return it == values.end() ? missingMeansOn : it->second != 0;
 }
 
 void set(Store& store, const std::string& key, bool on) {
@@ -13,12 +17,22 @@ void set(Store& store, const std::string& key, bool on) {
 }
 
 void apply(Engine& engine) {
-  engine.audio().setMusicOn(isOn(engine.store(), kMusic));
-  engine.audio().setSoundsOn(isOn(engine.store(), kSound));
+  engine.audio().setMusicOn(isOn(engine, kMusic));
+  engine.audio().setSoundsOn(isOn(engine, kSound));
+  engine.setTapToDrag(isOn(engine, kAssistTap));
+  engine.setReducedMotion(isOn(engine, kReducedMotion));
 }
 
 void vibrate(Engine& engine, int milliseconds) {
-  if (isOn(engine.store(), kVibration)) engine.vibrate(milliseconds);
+  if (isOn(engine, kVibration)) engine.vibrate(milliseconds);
+}
+
+std::string clockClearKey(int floor) {
+  return std::string(kAssistClock) + (floor < 10 ? "0" : "") + std::to_string(floor);
+}
+
+float clockSpeed(const Engine& engine) {
+  return isOn(engine, kAssistClock) ? kSlowerClock : 1.0f;
 }
 
 }  // namespace gu::player_settings

@@ -1,6 +1,7 @@
 // The phone page's comforts: a buzz for a purchase where the browser can buzz, the back gesture
 // pausing a floor instead of leaving, a card that asks to turn the phone upright (and rests the
-// game), and bars in the scene's own backdrop colour.
+// game), bars in the scene's own backdrop colour, less motion where the system asks for it, and
+// a page that says its language and what the canvas shows.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { Finger, PHONE, dump, locate, openGame, startBrowser, waitFor, waitReady, waitSteps } from "./support.mjs";
@@ -215,6 +216,48 @@ describe("the phone page", () => {
       }
     } finally {
       await context.close();
+    }
+  });
+
+  test("a system asking for less motion gets a still page and game; the page speaks the game's language", async () => {
+    const cases = [
+      { why: "prefers-reduced-motion: reduce", reducedMotion: "reduce", still: true },
+      { why: "no preference", reducedMotion: "no-preference", still: false },
+    ];
+    for (const c of cases) {
+      const context = await session.browser.newContext({ ...PHONE, reducedMotion: c.reducedMotion });
+      try {
+        const { page, errors } = await openGame(context, session.url);
+        // The Continue button pulses over 1.2 s with motion; its drawn size, sampled across it.
+        const widths = new Set();
+        for (let i = 0; i < 8; ++i) {
+          widths.add(Math.round((await locate(page, "Start_Btn")).width * 10));
+          await waitSteps(page, 9);
+        }
+        assert.equal(widths.size === 1, c.still, `${c.why}: the button's sizes ${[...widths]}`);
+        const moving = await page.evaluate(() =>
+          document.getAnimations().filter((a) => {
+            const frames = a.effect?.getKeyframes?.() ?? [];
+            return a.playState === "running" && frames.some((k) => k.transform !== undefined);
+          }).length,
+        );
+        if (c.still) assert.equal(moving, 0, `${c.why}: no transform animation on the page`);
+        const card = await page.evaluate(() => getComputedStyle(document.querySelector("#turn .phone")).animationName);
+        assert.equal(card === "none", c.still, `${c.why}: the turn card's phone, ${card}`);
+        if (c.still) {
+          const said = () =>
+            page.evaluate(() => [document.documentElement.lang, document.getElementById("game").getAttribute("aria-label")]);
+          assert.deepEqual(await said(), ["en", "Going Up: the title screen"]);
+          const finger = await Finger.on(page);
+          await finger.tap(await locate(page, "Settings_Btn"));
+          await finger.tap(await locate(page, "Language_Btn"));
+          await waitSteps(page, 2);
+          assert.deepEqual(await said(), ["ja", "Going Up：タイトル画面"], "after switching to Japanese");
+        }
+        assert.deepEqual(errors, [], `${c.why}: no errors on the page`);
+      } finally {
+        await context.close();
+      }
     }
   });
 });

@@ -43,6 +43,14 @@ EM_JS(void, gu_js_sound_configure, (float master, float music, int mute), {
 });
 EM_JS(int, gu_js_can_vibrate, (), { return Module.web.vibrate ? 1 : 0; });
 EM_JS(void, gu_js_vibrate, (int milliseconds), { Module.web.vibrate(milliseconds); });
+EM_JS(int, gu_js_prefers_reduced_motion, (), {
+  return typeof matchMedia === "function" && matchMedia("(prefers-reduced-motion: reduce)").matches ? 1 : 0;
+});
+EM_JS(void, gu_js_describe, (const char* language, size_t languageSize, const char* caption, size_t captionSize), {
+  document.documentElement.lang = UTF8ToString(language, languageSize);
+  var canvas = document.getElementById("game");
+  if (canvas) canvas.setAttribute("aria-label", UTF8ToString(caption, captionSize));
+});
 EM_JS(void, gu_js_open_url, (const char* url, size_t size), {
   Module.web.openUrl(UTF8ToString(url, size));
 });
@@ -106,6 +114,13 @@ void soundStopAll() {
 }
 void soundConfigure(float master, float music, bool mute) {
   gu_js_sound_configure(master, music, mute ? 1 : 0);
+}
+
+bool prefersReducedMotion() {
+  return gu_js_prefers_reduced_motion() != 0;
+}
+void describe(const std::string& language, const std::string& caption) {
+  gu_js_describe(language.data(), language.size(), caption.data(), caption.size());
 }
 
 bool canVibrate() {

@@ -29,6 +29,11 @@ void soundConfigure(float master, float music, bool mute);
 bool canVibrate();
 void vibrate(int milliseconds);
 
+// Whether the page asks for less motion (prefers-reduced-motion: reduce).
+bool prefersReducedMotion();
+// Tells the page its language (<html lang>) and the canvas's accessible name.
+void describe(const std::string& language, const std::string& caption);
+
 void openUrl(const std::string& url);
 // The browser's language tag (navigator.language: "ja", "ja-JP", "en-GB"); "" without one.
 std::string browserLanguage();

@@ -2,6 +2,7 @@
 
 #include "backends/web/page.h"
 #include "game.h"
+#include "menus/language.h"
 #include "menus/pause.h"
 #include "platform/assets/load_error.h"
 #include "state/player_settings.h"
@@ -32,7 +33,8 @@ bool WebApp::start(const std::string& scene) {
     Engine& engine = session_->engine();
     mirror_.load(session_->store(), session_->log());
     game::pickStartLanguage(engine, page::browserLanguage());
-    player_settings::apply(engine);  // the stored music and sound choices
+    engine.setSystemReducedMotion(page::prefersReducedMotion());
+    player_settings::apply(engine);  // the stored choices
     engine.setAudioOut(&audio_);
     engine.setUrlOpener(page::openUrl);
     // Without one the vibration switch stays hidden.
@@ -55,12 +57,22 @@ bool WebApp::step(const PointerInput& pointer) {
     const Scene* before = engine.scene();
     engine.step(kStep, pointer);
     if (engine.scene() != before) changedScene_ = true;
+    describePage();
   } catch (const LoadError& e) {
     error_ = e.what();
     return false;
   }
   mirror_.persist(session_->store(), session_->log());
   return true;
+}
+
+void WebApp::describePage() {
+  Engine& engine = session_->engine();
+  std::string language = pageLanguage(engine), caption = pageCaption(engine);
+  if (language == toldLanguage_ && caption == toldCaption_) return;
+  page::describe(language, caption);
+  toldLanguage_ = language;
+  toldCaption_ = caption;
 }
 
 void WebApp::endFrame() {

@@ -57,6 +57,8 @@ class WebApp {
   const std::string& error() const { return error_; }
 
  private:
+  // Tells the page its language and what the canvas shows, when either changed.
+  void describePage();
   std::unique_ptr<Session> session_;
   WebAudioOut audio_;
   bool changedScene_ = false;  // in this frame's steps
@@ -64,6 +66,7 @@ class WebApp {
   StringTable strings_;
   std::vector<float> encoded_;
   std::string error_;
+  std::string toldLanguage_, toldCaption_;
 };
 
 }  // namespace gu::web

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "platform/assets/load_error.h"
@@ -86,6 +87,17 @@ struct Reader {
       } else if (key == "loop") {
         if (!v.is_boolean()) fail(p, "expected true or false, got " + describeJson(v));
         c.loop = v.get<bool>();
+      } else if (key == "reduced") {
+        std::string how = v.is_string() ? v.get<std::string>() : "";
+        if (v.is_number())
+          c.reducedAt = number(v, p);
+        else if (how == "still")
+          c.reducedAt = 0;
+        else if (how == "cut")
+          c.reducedAt = std::numeric_limits<float>::max();
+        else
+          fail(p, "expected \"cut\", \"still\" or a time, got " + describeJson(v));
+        if (c.reducedAt < 0) fail(p, "a time cannot be negative");
       } else if (key == "tracks") {
         if (!v.is_array()) fail(p, "expected a list of tracks, got " + describeJson(v));
         for (size_t i = 0; i < v.size(); ++i) c.tracks.push_back(track(v[i], pointerJoin(p, i)));
@@ -303,7 +315,7 @@ float Animator::normalizedTime() const {
   return clip.length > 0 ? time_ / clip.length : 1.0f;
 }
 
-void Animator::advance(float dt) {
+void Animator::advance(float dt, bool reducedMotion) {
   const Clip& current = controller_->states.at(state_);
   for (const AnimTransition& t : controller_->transitions) {
     if (t.from != state_ && !(t.from == "any" && t.to != state_)) continue;
@@ -316,23 +328,27 @@ void Animator::advance(float dt) {
     break;
   }
   time_ += dt;
-  apply();
+  apply(reducedMotion);
 }
 
-void Animator::apply() {
+void Animator::apply(bool reducedMotion) {
   for (auto& [name, target] : targets_) target->pose() = AnimPose{};
   const Clip& clip = controller_->states.at(state_);
   float t = time_;
   if (clip.length > 0) t = clip.loop ? std::fmod(time_, clip.length) : std::min(time_, clip.length);
+  float poseAt = t;
+  if (reducedMotion && clip.reducedAt >= 0)
+    poseAt =
+        !clip.loop && time_ >= clip.length ? clip.length : std::min(clip.reducedAt, clip.length);
   for (const ClipTrack& track : clip.tracks) {
     GameObject* target = targets_.at(track.target);
     AnimPose& pose = target->pose();
     if (!track.sprite.empty() && target->sprite())
       target->sprite()->setImagePath(sampleStep(track.sprite, t));
-    if (!track.offset.empty()) pose.offset = sample(track.offset, t);
-    if (!track.scale.empty()) pose.scale = sample(track.scale, t);
-    if (!track.rotation.empty()) pose.rotation = sample(track.rotation, t);
-    if (!track.alpha.empty()) pose.alpha = sample(track.alpha, t);
+    if (!track.offset.empty()) pose.offset = sample(track.offset, poseAt);
+    if (!track.scale.empty()) pose.scale = sample(track.scale, poseAt);
+    if (!track.rotation.empty()) pose.rotation = sample(track.rotation, poseAt);
+    if (!track.alpha.empty()) pose.alpha = sample(track.alpha, poseAt);
   }
 }
 

@@ -32,8 +32,13 @@ struct ClipTrack {
 };
 
 struct Clip {
+  // Under less motion a clip marked "reduced" holds one pose while it runs: "cut" its last key
+  // (a pop lands at once), "still" its first (a pulse, bob or shake stands), a number the pose
+  // at that time (a stamp shown settled); a clip that does not loop takes its last key when it
+  // ends. Sprites still swap and the clip's time runs on, so nothing waits longer or less.
   float length = 0;
   bool loop = false;
+  float reducedAt = -1;  // seconds; negative: it moves as ever
   std::vector<ClipTrack> tracks;
 };
 
@@ -100,10 +105,10 @@ class Animator {
   const AnimController& controller() const { return *controller_; }
 
   // Takes at most one transition, advances the clip and applies its pose.
-  void advance(float dt);
+  void advance(float dt, bool reducedMotion = false);
 
  private:
-  void apply();
+  void apply(bool reducedMotion);
   std::shared_ptr<const AnimController> controller_;
   GameObject& owner_;
   std::map<std::string, bool> params_;

@@ -93,10 +93,12 @@ void Engine::applyPendingScene() {
   audio_.endScene();
   contacts_.clear();
   press_ = Press{};
+  pickedUp_ = nullptr;
   scene_ = std::move(next);
   // A new scene starts unpaused, and fades in from the last one (not the very first).
   setPaused(false);
-  if (scenesBuilt_++ > 0) fadeLeft_ = fadeLength_;
+  if (sceneHook_) sceneHook_(*scene_);
+  if (scenesBuilt_++ > 0 && !reducedMotion_) fadeLeft_ = fadeLength_;
   scene_->startShown();
 }
 
@@ -166,6 +168,8 @@ void Engine::step(float dt, const PointerInput& pointer) {
 }
 
 void Engine::setPaused(bool paused, std::function<void()> onBack) {
+  // What was picked up is put down: the pause popup's taps must not place it.
+  if (paused) pickedUp_ = nullptr;
   paused_ = paused;
   onBack_ = paused ? std::move(onBack) : nullptr;
 }
@@ -218,8 +222,39 @@ GameObject* handlerOwner(GameObject* o) {
 
 }  // namespace
 
+void Engine::setTapToDrag(bool on) {
+  tapToDrag_ = on;
+  if (!on) pickedUp_ = nullptr;
+}
+
+bool Engine::placePickedUp(Vec2 at) {
+  GameObject* o = pickedUp_;
+  pickedUp_ = nullptr;
+  if (!o->shownInHierarchy() || !o->events()) return false;
+  Vec2 centre, half;
+  bool onItself = uiRect(images_, *o, centre, half) && std::fabs(at.x - centre.x) <= half.x &&
+                  std::fabs(at.y - centre.y) <= half.y;
+  if (onItself) return true;
+  // As the last frame of a drag and its release, with the pointer here.
+  call(o->events()->drag);
+  if (o->shownInHierarchy()) call(o->events()->endDrag);
+  return true;
+}
+
 void Engine::routePointer() {
   Vec2 at = pointer_.position;
+  if (pointer_.wentDown && pickedUp_ && placePickedUp(at)) {
+    // The press was the second tap of a drag: nothing else hears of it, nor of its release.
+    press_ = Press{};
+    press_.swallowed = true;
+    pointer_.wentDown = false;
+    return;
+  }
+  if (press_.swallowed) {
+    if (pointer_.wentUp) press_ = Press{};
+    pointer_.wentUp = false;
+    return;
+  }
   if (pointer_.wentDown) {
     press_ = Press{};
     press_.start = at;
@@ -265,6 +300,14 @@ void Engine::routePointer() {
       if (ui->button()) ui->button()->held = false;
       bool shown = ui->shownInHierarchy();
       if (shown && ui->events()) call(ui->events()->up);
+      // With drags made as two taps, a tap on an image that can be dragged picks it up.
+      bool pickUp =
+          tapToDrag_ && shown && !press_.dragging && ui->events() && ui->events()->wantsDrag();
+      if (pickUp) {
+        pickedUp_ = ui;
+        press_ = Press{};
+        return;
+      }
       // A click is a release over the pressed control that did not turn into a drag.
       if (shown && ui->button() && !press_.dragging) {
         Vec2 centre, half;
@@ -297,7 +340,7 @@ void Engine::deliverContacts() {
 
 void Engine::advanceAnimators() {
   for (auto& o : scene_->objects())
-    if (o->animator() && o->shownInHierarchy()) o->animator()->advance(dt_);
+    if (o->animator() && o->shownInHierarchy()) o->animator()->advance(dt_, reducedMotion_);
 }
 
 void Engine::appendByOrder(DrawLayer& layer) {

@@ -82,6 +82,7 @@ class Engine {
   void collectGarbage();
 
   Store& store() { return *services_.store; }
+  const Store& store() const { return *services_.store; }
   Random& random() { return random_; }
   Log& log() { return *services_.log; }
   AudioSystem& audio() { return audio_; }
@@ -132,6 +133,23 @@ class Engine {
     fadeLength_ = seconds;
   }
 
+  // Less motion: no scene fade, and animation states marked "reduced" cut to a still pose
+  // (Animator). The system's own wish (the page's prefers-reduced-motion) is what a player who
+  // never chose sees.
+  void setReducedMotion(bool on) { reducedMotion_ = on; }
+  bool reducedMotion() const { return reducedMotion_; }
+  void setSystemReducedMotion(bool on) { systemReducedMotion_ = on; }
+  bool systemReducedMotion() const { return systemReducedMotion_; }
+
+  // A drag made as two taps: a tap on a UI image that can be dragged picks it up, and the next
+  // press anywhere else is where it is dragged to and let go, in that frame (its drag and end
+  // of drag handlers run with the pointer there, and the press goes nowhere else). A second tap
+  // on the picked image puts it down unused. While on, such an image is not clicked.
+  void setTapToDrag(bool on);
+  bool tapToDrag() const { return tapToDrag_; }
+  // The image picked up for its drag's second tap; null when none.
+  GameObject* pickedUp() const { return pickedUp_; }
+
   // --- state, for dumps, tests and backends ---
   Scene* scene() const { return scene_.get(); }
   std::string sceneName() const { return scene_ ? scene_->name() : ""; }
@@ -148,6 +166,8 @@ class Engine {
   void setAudioOut(AudioOut* out) { audio_.setOut(out); }
   // Called after a scene change and on releaseUnusedAssets, so a backend can trim its caches.
   void setAssetTrimmer(std::function<void()> trim) { trimmer_ = std::move(trim); }
+  // Called whenever a scene has been built (the game hooks its per-scene wiring here).
+  void setSceneHook(std::function<void(Scene&)> hook) { sceneHook_ = std::move(hook); }
   // Called after setLanguage (the game relabels what keeps words of its own, the adverts).
   void setLanguageHook(std::function<void()> hook) { languageHook_ = std::move(hook); }
 
@@ -200,11 +220,16 @@ class Engine {
   std::function<void(int)> vibrator_;
   std::string fadePicture_;
   float fadeLength_ = 0, fadeLeft_ = 0;
+  bool reducedMotion_ = false, systemReducedMotion_ = false;
+  bool tapToDrag_ = false;
+  GameObject* pickedUp_ = nullptr;
+  bool placePickedUp(Vec2 at);
   int scenesBuilt_ = 0;
   int assetReleases_ = 0;
   int garbageCollections_ = 0;
   std::function<void(const std::string&)> urlOpener_;
   std::function<void()> trimmer_;
+  std::function<void(Scene&)> sceneHook_;
   std::function<void()> languageHook_;
 
   // Pointer routing state, reset with every scene.
@@ -213,6 +238,7 @@ class Engine {
     GameObject* world = nullptr;  // object whose collider took the press
     Vec2 start;
     bool dragging = false;
+    bool swallowed = false;  // the second tap of a drag made as two taps, until its release
   } press_;
 };
 

@@ -49,14 +49,14 @@ void Renda::setUp() {
 }
 
 void Renda::frame() {
-  if (auto tag = tapPick(engine())) {
+  if (auto tag = taps_.pick(engine())) {
     object_name = *tag;
     if (object_name == "hall" && Inisial::popup_lock != 1) countTap();
   }
   afterFall();
   if (bounce_ > 0 && hall) {
     bounce_ = std::max(0.0f, bounce_ - engine().frameTime());
-    float s = 1 + kBounceGrowth * bounce_ / kBounceLength;
+    float s = engine().reducedMotion() ? 1 : 1 + kBounceGrowth * bounce_ / kBounceLength;
     hall->pose().scale = {s, s};
   }
 }

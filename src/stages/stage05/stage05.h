@@ -50,6 +50,7 @@ class Renda : public Component {
 
  private:
   float bounce_ = 0;  // seconds of the cover's bounce still to run
+  RapidTaps taps_;
   void countTap();
   void decide();
   void afterFall();

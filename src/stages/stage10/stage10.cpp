@@ -45,7 +45,8 @@ void put10_Item::setUp() {
 void put10_Item::frame() {
   if (shake_ <= 0 || !item01) return;
   shake_ -= engine().frameTime();
-  float dx = shake_ > 0 ? kShakeWidth * std::sin(shake_ * kShakeRate) : 0.0f;
+  bool shaking = shake_ > 0 && !engine().reducedMotion();  // the refusal sound says it alone
+  float dx = shaking ? kShakeWidth * std::sin(shake_ * kShakeRate) : 0.0f;
   item01->pose().offset = {dx, 0};
 }
 
