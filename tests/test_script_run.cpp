@@ -178,11 +178,10 @@ TEST(ScriptRun, ADumpNeverFailsOnBytesThatAreNotText) {
   std::remove(script.c_str());
 }
 
-TEST(ScriptRun, UnknownOptionsPrintTheUsage) {
+TEST(ScriptRun, AnUnknownOptionIsOneLineThatPointsToHelp) {
   RunResult r = runGame("--fly");
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("unknown option --fly"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("usage: goingup"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "goingup: unknown option --fly; try --help\n");
 }
 
 TEST(ScriptRun, RunsDoNotShareAStoreUnlessTold) {

@@ -76,6 +76,9 @@ class DesktopApp {
   const TextCache& texts() const { return *texts_; }
   const FrameLog& frameLog() const { return frameLog_; }
   bool overlayShown() const { return overlay_; }
+  // The notice shown over the first seconds of the game when progress cannot be saved; empty
+  // when it can, or once it is gone.
+  const std::string& notice() const { return notice_; }
   // The sound device, once it has opened (this waits for it); null when there is none.
   SdlAudioOut* audio();
 
@@ -113,6 +116,9 @@ class DesktopApp {
   void updateBackground();
   bool screenshotAtEnd();
   void drawOverlay();
+  void drawNotice();
+  // A text on a dark box, `at` its top left (or, with `centred`, its top centre) in pixels.
+  void drawTextBox(const Raster& text, int x, int y, bool centred);
   void rasteriseOnWorkers();
   void renderWhole();
 
@@ -152,6 +158,8 @@ class DesktopApp {
   FrameTimes timing_;  // of the frame being made
   bool overlay_ = false;
   std::string overlayText_;
+  std::string notice_;
+  long noticeUntilStep_ = 0;
 };
 
 }  // namespace gu::desktop

@@ -9,8 +9,11 @@
 
 #include "backends/sdl/desktop_app.h"
 #include "backends/sdl/desktop_error.h"
+#include "backends/sdl/quiet_stderr.h"
 
 namespace gu {
+
+using desktop::say;
 
 namespace {
 
@@ -34,8 +37,8 @@ std::string storeDir(const desktop::DesktopOptions& o) {
     SDL_free(pref);
   }
   if (dir.empty())
-    std::fprintf(stderr, "goingup: no folder for saved progress (%s); progress is not kept\n",
-                 SDL_GetError());
+    say(std::string("goingup: no folder for saved progress (") + SDL_GetError() +
+        "); progress is not kept");
   return dir;
 }
 
@@ -66,7 +69,7 @@ int runSdlApp(const desktop::DesktopOptions& options) {
     desktop::DesktopApp app(config);
     return app.run();
   } catch (const desktop::DesktopError& e) {
-    std::fprintf(stderr, "goingup: %s\n", e.what());
+    say(std::string("goingup: ") + e.what());
     return 1;
   }
 }

@@ -50,4 +50,21 @@ bool readRegularFile(const std::string& path, size_t maxBytes, std::string& out,
   return true;
 }
 
+int openRegularFileForWriting(const std::string& path, std::string& why) {
+  // Non-blocking, so a FIFO with no reader fails at once instead of waiting for one; and no
+  // truncation before the file is known to be plain.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) {
+    why = errno == ENXIO ? "not a regular file" : std::strerror(errno);
+    return -1;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return failClosing(fd, why, std::strerror(errno)), -1;
+  if (!S_ISREG(info.st_mode)) return failClosing(fd, why, "not a regular file"), -1;
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ::ftruncate(fd, 0) != 0)
+    return failClosing(fd, why, std::strerror(errno)), -1;
+  return fd;
+}
+
 }  // namespace gu
