@@ -203,7 +203,7 @@ DesktopApp::DesktopApp(const DesktopConfig& config)
   const std::string& problem = session_->storeProblem();
   if (!problem.empty())
     say("goingup: progress cannot be saved: " + problem + "; playing on without saving");
-  if (!problem.empty() || config_.storeDir.empty()) {
+  if (!problem.empty() || !config_.noStoreFolder.empty()) {
     notice_ = engine().strings().get("notice_progress_not_saved");
     noticeUntilStep_ = kNoticeSteps;
   }

@@ -26,7 +26,9 @@ namespace gu::desktop {
 struct DesktopConfig {
   DesktopOptions options;
   std::string fontPath;
-  std::string storeDir;      // empty: progress lives in memory only
+  std::string storeDir;  // empty: progress lives in memory only
+  // Why the program found no folder for progress at all; shown as the not-saved notice.
+  std::string noStoreFolder;
   bool fitToDisplay = true;  // a window larger than the screen is made smaller
   // The first scene's first step and the pictures of its first frame are made while the window
   // opens (the game's own start); tests that step the app themselves leave it off.

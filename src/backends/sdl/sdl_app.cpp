@@ -29,16 +29,18 @@ std::string fontPath() {
   return dir + "fonts/goingup.otf";
 }
 
-std::string storeDir(const desktop::DesktopOptions& o) {
+// The folder for progress; empty, with why in `missing`, when the system gives none.
+std::string storeDir(const desktop::DesktopOptions& o, std::string& missing) {
   if (!o.store.empty()) return o.store;
   std::string dir;
   if (char* pref = SDL_GetPrefPath("GoingUp", "GoingUp")) {
     dir = pref;
     SDL_free(pref);
   }
-  if (dir.empty())
-    say(std::string("goingup: no folder for saved progress (") + SDL_GetError() +
-        "); progress is not kept");
+  if (dir.empty()) {
+    missing = *SDL_GetError() ? SDL_GetError() : "the system names none";
+    say("goingup: no folder for saved progress (" + missing + "); progress is not kept");
+  }
   return dir;
 }
 
@@ -63,7 +65,7 @@ int runSdlApp(const desktop::DesktopOptions& options) {
 #endif
   config.options = options;
   config.fontPath = fontPath();
-  config.storeDir = storeDir(options);
+  config.storeDir = storeDir(options, config.noStoreFolder);
   config.prepareFirstFrame = true;
   try {
     desktop::DesktopApp app(config);

@@ -170,6 +170,9 @@ Json parseJsonText(const std::string& text, const std::string& file, FaultText f
     }
     return true;
   };
+  // The parser takes a NUL for the end of the text: what follows one would go unread.
+  if (size_t nul = text.find('\0'); nul != std::string::npos)
+    throw LoadError(file, lineAndColumn(text, nul + 1), "invalid JSON: a NUL byte");
   try {
     return Json::parse(text, guard);
   } catch (const DuplicateKey& d) {

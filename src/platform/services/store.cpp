@@ -110,7 +110,15 @@ class ProgressReader {
 
 }  // namespace
 
+std::string tooLargeForProgress() {
+  return "larger than " + std::to_string(kMaxProgressFileBytes) + " bytes";
+}
+
 std::map<std::string, int> parseProgress(const std::string& text, const std::string& file) {
+  if (text.size() > kMaxProgressFileBytes) throw LoadError(file, "", tooLargeForProgress());
+  // The parser takes a NUL for the end of the text and would read a save cut short.
+  if (size_t nul = text.find('\0'); nul != std::string::npos)
+    throw LoadError(file, lineAndColumn(text, nul + 1), "not JSON: a NUL byte");
   if (text.find_first_not_of(" \t\r\n") == std::string::npos)
     throw LoadError(file, "", "empty file");
   std::map<std::string, int> values;

@@ -26,7 +26,11 @@ class Store {
 // Save files are a few hundred bytes; past this size a file is damaged, not read.
 inline constexpr size_t kMaxProgressFileBytes = 1u << 20;
 
-// The progress file's text: one JSON object of 32-bit integers, each key once, valid UTF-8.
+// What is said of a text past kMaxProgressFileBytes.
+std::string tooLargeForProgress();
+
+// The progress file's text: one JSON object of 32-bit integers, each key once, valid UTF-8,
+// at most kMaxProgressFileBytes.
 // Throws LoadError(file, place, what is wrong) for anything else; the message never quotes the
 // file's bytes. The browser's copy is read the same way.
 std::map<std::string, int> parseProgress(const std::string& text, const std::string& file);
