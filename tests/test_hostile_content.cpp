@@ -65,6 +65,22 @@ struct Case {
   std::string expected;  // the whole message
 };
 
+// Each case's files, loaded, give one line that starts with what is expected.
+void expectEachRefused(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    TempAssets a;
+    for (auto& [rel, text] : c.files) a.file(rel, text);
+    try {
+      (*c.load)(AssetRoot(a.root()));
+      ADD_FAILURE() << c.why << ": no error, expected " << c.expected;
+    } catch (const LoadError& e) {
+      std::string what = e.what();
+      EXPECT_EQ(what.substr(0, c.expected.size()), c.expected) << c.why << "\n  got: " << what;
+      EXPECT_EQ(what.find('\n'), std::string::npos) << c.why << ": one line";
+    }
+  }
+}
+
 TEST(HostileContent, NumbersTooBigAndBadValuesAreOneLocatedLine) {
   const std::string animated = scene(R"({"name": "a", "animator": "anims/a.json"})");
   const std::vector<Case> cases = {
@@ -135,18 +151,7 @@ TEST(HostileContent, NumbersTooBigAndBadValuesAreOneLocatedLine) {
        &kScene,
        "assets/scenes/s.json: line 1, column 28: invalid JSON"},
   };
-  for (const Case& c : cases) {
-    TempAssets a;
-    for (auto& [rel, text] : c.files) a.file(rel, text);
-    try {
-      (*c.load)(AssetRoot(a.root()));
-      ADD_FAILURE() << c.why << ": no error, expected " << c.expected;
-    } catch (const LoadError& e) {
-      std::string what = e.what();
-      EXPECT_EQ(what.substr(0, c.expected.size()), c.expected) << c.why << "\n  got: " << what;
-      EXPECT_EQ(what.find('\n'), std::string::npos) << c.why << ": one line";
-    }
-  }
+  expectEachRefused(cases);
 }
 
 // A syntax error in or just after a secret's string: the message would quote the key.
@@ -216,16 +221,7 @@ TEST(HostileContent, AKeyGivenTwiceIsALocatedErrorInEveryKindOfContent) {
        &kSound,
        "assets/sounds/s.json: /tracks/1/instrument/wave: appears twice"},
   };
-  for (const Case& c : cases) {
-    TempAssets a;
-    for (auto& [rel, text] : c.files) a.file(rel, text);
-    try {
-      (*c.load)(AssetRoot(a.root()));
-      ADD_FAILURE() << c.why << ": no error, expected " << c.expected;
-    } catch (const LoadError& e) {
-      EXPECT_EQ(std::string(e.what()), c.expected) << c.why;
-    }
-  }
+  expectEachRefused(cases);
   // The same key in two objects is no fault.
   TempAssets a;
   a.file("texts/en.json", R"({"a": "x", "b": "y"})");

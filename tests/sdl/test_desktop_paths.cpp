@@ -5,49 +5,26 @@
 // take a file leaves the game playing, with a notice in the window and one line.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/temp_dir.h"
 #include "backends/sdl/desktop_app.h"
+#include "run_program.h"
 
 namespace gu::desktop {
 namespace {
 
 const std::string kSource = GOINGUP_SOURCE_DIR;
 
-struct Ran {
-  int status = -1;                 // 124: it hung
-  std::vector<std::string> lines;  // of stderr
-};
-
 Ran runGame(const std::string& args, const std::string& environment = "SDL_AUDIODRIVER=dummy") {
-  std::string cmd = "cd " + kSource + " && " + environment + " timeout 60 " + GOINGUP_BINARY + " " +
-                    args + " 2>&1 >/dev/null";
-  Ran r;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return r;
-  char line[4096];
-  while (std::fgets(line, sizeof line, p)) {
-    std::string s = line;
-    if (!s.empty() && s.back() == '\n') s.pop_back();
-    r.lines.push_back(s);
-  }
-  int raw = pclose(p);
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return r;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::ostringstream s;
-  for (const std::string& l : lines) s << l << "\n";
-  return s.str();
+  // A minute to finish: a hang shows as status 124.
+  return runCommand("cd " + kSource + " && " + environment + " timeout 60 " + GOINGUP_BINARY + " " +
+                    args + " 2>&1 >/dev/null");
 }
 
 // Paths of each kind that is not a plain file, made fresh in a folder of their own.
