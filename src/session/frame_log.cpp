@@ -1,6 +1,7 @@
 #include "session/frame_log.h"
 
 #include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>

@@ -58,12 +58,16 @@ int openRegularFileForWriting(const std::string& path, std::string& why) {
     why = errno == ENXIO ? "not a regular file" : std::strerror(errno);
     return -1;
   }
+  auto refuse = [&](std::string reason) {
+    failClosing(fd, why, std::move(reason));
+    return -1;
+  };
   struct stat info {};
-  if (::fstat(fd, &info) != 0) return failClosing(fd, why, std::strerror(errno)), -1;
-  if (!S_ISREG(info.st_mode)) return failClosing(fd, why, "not a regular file"), -1;
+  if (::fstat(fd, &info) != 0) return refuse(std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) return refuse("not a regular file");
   int flags = ::fcntl(fd, F_GETFL);
   if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ::ftruncate(fd, 0) != 0)
-    return failClosing(fd, why, std::strerror(errno)), -1;
+    return refuse(std::strerror(errno));
   return fd;
 }
 
