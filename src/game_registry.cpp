@@ -61,17 +61,17 @@ std::vector<SettingSpec> settingSpecs() {
       {"master_volume", 0.8, volume, false},
       {"music_volume", 0.7, volume, false},
       {"mute", false, nullptr, false},
-      // Advertising: identifiers of the two clients (placeholders of our own until a network is
-      // wired in). The API keys are secrets: no message and no log line shows them.
-      {"ads_first_app_id", "goingup-offline-app", ads::checkAdIdentifier, false},
-      {"ads_first_banner_unit", "goingup-banner", ads::checkAdIdentifier, false},
-      {"ads_first_interstitial_unit", "goingup-interstitial", ads::checkAdIdentifier, false},
-      {"ads_first_rewarded_unit", "goingup-rewarded", ads::checkAdIdentifier, false},
-      {"ads_second_gameover_key", "56071ca3c1fb6cb453f36e5707b38deed584ae73", ads::checkApiKey,
-       true},
-      {"ads_second_gameover_spot", "210001", ads::checkSpotId, false},
-      {"ads_second_coin_key", "ac0859821e30e189b39a7035ccb0bba035e97bf1", ads::checkApiKey, true},
-      {"ads_second_coin_spot", "210002", ads::checkSpotId, false},
+      // Advertising: identifiers of the two clients, from the settings file only (none is built
+      // into the program): a client missing one is off. The API keys are secrets: no message and
+      // no log line shows them.
+      {ads::kFirstAppId, "", ads::checkAdIdentifier, false},
+      {ads::kFirstBannerUnit, "", ads::checkAdIdentifier, false},
+      {ads::kFirstInterstitialUnit, "", ads::checkAdIdentifier, false},
+      {ads::kFirstRewardedUnit, "", ads::checkAdIdentifier, false},
+      {ads::kSecondGameoverKey, "", ads::checkApiKey, true},
+      {ads::kSecondGameoverSpot, "", ads::checkSpotId, false},
+      {ads::kSecondCoinKey, "", ads::checkApiKey, true},
+      {ads::kSecondCoinSpot, "", ads::checkSpotId, false},
       // The offline clients: whether their loads succeed, and how long things take.
       {"ads_offline_fill_first", true, nullptr, false},
       {"ads_offline_fill_second", true, nullptr, false},

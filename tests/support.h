@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -34,6 +35,13 @@ class TempAssets {
     return *this;
   }
   const std::string& root() const { return root_; }
+  // The game's own settings (its advert identifiers among them): without them both advert
+  // clients are off.
+  TempAssets& gameSettings() {
+    std::ifstream in(std::string(GOINGUP_SOURCE_DIR) + "/assets/settings/game.json");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return file("settings/game.json", text);
+  }
   ~TempAssets() {
     for (auto& f : files_) std::remove(f.c_str());
     for (auto it = dirs_.rbegin(); it != dirs_.rend(); ++it) ::rmdir(it->c_str());

@@ -4,6 +4,8 @@
 // refuse identifiers of the wrong shape without ever quoting a key.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "economy/ad_setup.h"
@@ -356,15 +358,66 @@ TEST(AdvertSettings, BadIdentifiersStopTheStartWithALocatedMessageThatNeverShows
   }
 }
 
-TEST(AdvertSettings, TheDefaultsAndTheShippedFilePassTheirOwnChecks) {
-  for (const SettingSpec& setting : game::settingSpecs())
-    if (setting.check) {
-      EXPECT_EQ(setting.check(setting.defaultValue), "") << setting.key;
-    }
+// No identifier is built into the program: each comes from the settings file, which gives them
+// all in their right shapes.
+TEST(AdvertSettings, TheProgramHoldsNoIdentifierAndTheShippedFileGivesEachInItsShape) {
   AssetRoot assets(std::string(GOINGUP_SOURCE_DIR) + "/assets");
   Settings shipped = Settings::load(assets, "settings/game.json", game::settingSpecs());
+  for (const SettingSpec& setting : game::settingSpecs()) {
+    if (setting.key.rfind("ads_first_", 0) != 0 && setting.key.rfind("ads_second_", 0) != 0)
+      continue;
+    EXPECT_EQ(setting.defaultValue, "") << setting.key;
+    EXPECT_EQ(setting.check(Json(shipped.string(setting.key))), "") << setting.key;
+  }
   EXPECT_TRUE(shipped.flag("ads_offline_fill_first"));
   EXPECT_TRUE(shipped.flag("ads_offline_fill_second"));
+  // Nor do the programs carry the shipped keys in their bytes.
+  for (const char* program : {GOINGUP_BINARY, GOINGUP_HEADLESS_BINARY}) {
+    std::ifstream in(program, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(bytes.empty()) << program;
+    for (const char* key : {"ads_second_gameover_key", "ads_second_coin_key"})
+      EXPECT_EQ(bytes.find(shipped.string(key)), std::string::npos) << program << " holds " << key;
+  }
+}
+
+// A settings file without one of a client's identifiers turns that client off, said in one log
+// line that names the setting; the other client fills as before.
+TEST(AdvertSettings, AMissingIdentifierTurnsItsClientOffWithOneLine) {
+  struct Case {
+    const char* left_out;
+    bool firstOn, secondOn;
+  };
+  const Case cases[] = {
+      {"ads_first_app_id", false, true},
+      {"ads_first_rewarded_unit", false, true},
+      {"ads_second_coin_key", true, false},
+      {"ads_second_gameover_spot", true, false},
+  };
+  std::ifstream in(std::string(GOINGUP_SOURCE_DIR) + "/assets/settings/game.json");
+  Json full = Json::parse(in);
+  for (const Case& c : cases) {
+    Json settings = full;
+    settings.erase(c.left_out);
+    TempAssets a;
+    a.file("settings/game.json", settings.dump());
+    a.file("scenes/s.json", R"({"objects": [{"name": "Canvas", "canvas": true, "children": [
+        {"name": "View", "components": [{"type": "SecondAdBanner", "api_key":
+         "56071ca3c1fb6cb453f36e5707b38deed584ae73", "spot_id": "210003"}]}]}]})");
+    Session h({a.root(), ""});
+    ASSERT_EQ(h.log().lines().size(), 1u) << c.left_out;
+    EXPECT_EQ(h.log().lines()[0], std::string("ads: no ") + c.left_out + " in the settings; the " +
+                                      (c.firstOn ? "second" : "first") + " advert client is off");
+    offlineAds(h.engine())->setFill(true, true);
+    h.scene("s");
+    h.wait(1.1);
+    EXPECT_EQ(offlineAds(h.engine())->state()["banners"].size(), c.secondOn ? 1u : 0u)
+        << c.left_out << ": the second client's banner";
+    h.engine().firstAds().rewardedVideo().load(AdRequest{}, "goingup-rewarded");
+    h.wait(1.1);
+    EXPECT_EQ(h.engine().firstAds().rewardedVideo().isLoaded(), c.firstOn)
+        << c.left_out << ": the first client's video";
+  }
 }
 
 TEST(AdvertScriptLines, FillForBothOrOneClientAndLocatedFaults) {

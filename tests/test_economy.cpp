@@ -353,6 +353,7 @@ TEST_F(Economy, LeavingTheGameOverHidesAndPausesItsBanner) {
 // answers its own request only, and the title's writes its log line.
 TEST_F(Economy, EachBannerHiderAnswersItsOwnRequest) {
   TempAssets a;
+  a.gameSettings();
   for (const char* prefab : {"banner", "banner_title", "banner_select"}) {
     std::ifstream in(kAssets + "/prefabs/" + prefab + ".json");
     std::stringstream text;
@@ -392,6 +393,7 @@ TEST_F(Economy, EachBannerHiderAnswersItsOwnRequest) {
 TEST_F(Economy, ABannerViewWithIdentifiersOfTheWrongShapeStaysEmptyAndLogsNoKey) {
   const std::string key = "0123456789ABCDEF0123456789abcdef01234567";  // upper case
   TempAssets a;
+  a.gameSettings();
   a.file("scenes/v.json", R"({"objects": [{"name": "Canvas", "canvas": true, "children": [
       {"name": "View", "components": [{"type": "SecondAdBanner", "api_key": ")" +
                               key + R"(", "spot_id": "210003"}]}]}]})");

@@ -65,6 +65,22 @@ struct Case {
   std::string expected;  // the whole message
 };
 
+// Each case's files, loaded, give one line that starts with what is expected.
+void expectEachRefused(const std::vector<Case>& cases) {
+  for (const Case& c : cases) {
+    TempAssets a;
+    for (auto& [rel, text] : c.files) a.file(rel, text);
+    try {
+      (*c.load)(AssetRoot(a.root()));
+      ADD_FAILURE() << c.why << ": no error, expected " << c.expected;
+    } catch (const LoadError& e) {
+      std::string what = e.what();
+      EXPECT_EQ(what.substr(0, c.expected.size()), c.expected) << c.why << "\n  got: " << what;
+      EXPECT_EQ(what.find('\n'), std::string::npos) << c.why << ": one line";
+    }
+  }
+}
+
 TEST(HostileContent, NumbersTooBigAndBadValuesAreOneLocatedLine) {
   const std::string animated = scene(R"({"name": "a", "animator": "anims/a.json"})");
   const std::vector<Case> cases = {
@@ -111,6 +127,20 @@ TEST(HostileContent, NumbersTooBigAndBadValuesAreOneLocatedLine) {
        &kScene,
        "assets/scenes/s.json: /objects/0/text/order: expected a sorting order from -32767 to "
        "32767, got the number 5000000.0"},
+      {"a scale given as one number far beyond a float",
+       {{"scenes/s.json", scene(R"({"name": "a", "scale": 1e308})")}},
+       &kScene,
+       "assets/scenes/s.json: /objects/0/scale: expected a number from -1e9 to 1e9, got the "
+       "number 1e+308"},
+      {"a rotation given as one number far beyond a float",
+       {{"scenes/s.json", scene(R"({"name": "a", "rotation": -1e308})")}},
+       &kScene,
+       "assets/scenes/s.json: /objects/0/rotation: expected a number from -1e9 to 1e9, got the "
+       "number -1e+308"},
+      {"a NUL after a whole scene, which the parser would take for the end",
+       {{"scenes/s.json", scene("") + std::string(1, '\0') + "{\"objects\": 7}"}},
+       &kScene,
+       "assets/scenes/s.json: line 1, column 16: invalid JSON: a NUL byte"},
       {"an integer field given 2^64 - 1, which a signed read takes for -1",
        {{"scenes/s.json", scene(R"({"name": "a", "components": [{"type": "Counted",
            "renda_num": 18446744073709551615}]})")}},
@@ -121,18 +151,7 @@ TEST(HostileContent, NumbersTooBigAndBadValuesAreOneLocatedLine) {
        &kScene,
        "assets/scenes/s.json: line 1, column 28: invalid JSON"},
   };
-  for (const Case& c : cases) {
-    TempAssets a;
-    for (auto& [rel, text] : c.files) a.file(rel, text);
-    try {
-      (*c.load)(AssetRoot(a.root()));
-      ADD_FAILURE() << c.why << ": no error, expected " << c.expected;
-    } catch (const LoadError& e) {
-      std::string what = e.what();
-      EXPECT_EQ(what.substr(0, c.expected.size()), c.expected) << c.why << "\n  got: " << what;
-      EXPECT_EQ(what.find('\n'), std::string::npos) << c.why << ": one line";
-    }
-  }
+  expectEachRefused(cases);
 }
 
 // A syntax error in or just after a secret's string: the message would quote the key.
@@ -164,11 +183,61 @@ TEST(HostileContent, ASyntaxErrorInTheSettingsGivesOnlyItsLineAndColumn) {
   }
 }
 
+// A key given twice in one object is refused at its second place in every kind of content file,
+// never read as the last one given.
+TEST(HostileContent, AKeyGivenTwiceIsALocatedErrorInEveryKindOfContent) {
+  const std::string animated = scene(R"({"name": "a", "animator": "anims/a.json"})");
+  const std::vector<Case> cases = {
+      {"a scene object named twice",
+       {{"scenes/s.json", scene(R"({"name": "a", "shown": true, "name": "b"})")}},
+       &kScene,
+       "assets/scenes/s.json: /objects/0/name: appears twice"},
+      {"a prefab's component field twice",
+       {{"scenes/s.json", scene(R"({"prefab": "prefabs/p.json"})")},
+        {"prefabs/p.json", R"({"objects": [{"name": "x"}, {"name": "y", "components": [
+           {"type": "Counted", "renda_num": 1, "renda_num": 2}]}]})"}},
+       &kScene,
+       "assets/prefabs/p.json: /objects/1/components/0/renda_num: appears twice"},
+      {"an animation state twice",
+       {{"scenes/s.json", animated},
+        {"anims/a.json", R"({"states": {"idle": {"length": 1}, "idle": {"length": 2}}})"}},
+       &kScene,
+       "assets/anims/a.json: /states/idle: appears twice"},
+      {"a second advert identifier in the settings",
+       {{"settings/game.json", R"({"volume": 0.2, "api_key": "a", "api_key": "b"})"}},
+       &kSettings,
+       "assets/settings/game.json: /api_key: appears twice"},
+      {"a text twice in a string table",
+       {{"texts/en.json", R"({"ok": "OK", "ok": "Fine"})"}},
+       &kStrings,
+       "assets/texts/en.json: /ok: appears twice"},
+      {"a sound recipe's wave twice",
+       {{"sounds/s.json", R"({"wave": "sine", "duration": 0.5, "wave": "square"})"}},
+       &kSound,
+       "assets/sounds/s.json: /wave: appears twice"},
+      {"a piece of music with an instrument's setting twice in its second track",
+       {{"sounds/s.json", R"({"tempo": 120, "tracks": [{"notes": ["C4"]},
+           {"instrument": {"wave": "sine", "wave": "square"}, "notes": ["E4"]}]})"}},
+       &kSound,
+       "assets/sounds/s.json: /tracks/1/instrument/wave: appears twice"},
+  };
+  expectEachRefused(cases);
+  // The same key in two objects is no fault.
+  TempAssets a;
+  a.file("texts/en.json", R"({"a": "x", "b": "y"})");
+  a.file("sounds/s.json", R"({"tempo": 120, "tracks": [
+      {"instrument": {"wave": "sine"}, "notes": ["C4"]},
+      {"instrument": {"wave": "sine"}, "notes": ["E4"]}]})");
+  EXPECT_NO_THROW(kStrings(AssetRoot(a.root())));
+  EXPECT_NO_THROW(kSound(AssetRoot(a.root())));
+}
+
 // The program itself: a content fault ends the start with status 2, not an abort.
 TEST(HostileContent, TheGameStopsWithStatusTwoOnANumberTooBigInItsSettings) {
   TempAssets a;
   a.file("settings/game.json", R"({"master_volume": 1e999})");
   a.file("texts/en.json", "{}");
+  a.file("scenes/s.json", scene(""));  // a folder with no scenes would fail on its own
   std::string cmd = std::string(GOINGUP_BINARY) + " --check --assets " + a.root() + " 2>/dev/null";
   int raw = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(raw));

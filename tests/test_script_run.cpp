@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -24,11 +25,12 @@ struct RunResult {
   std::string out, err;
 };
 
-RunResult runGame(const std::string& args) {
+// Runs a program (goingup unless told) with a minute to finish: a hang shows as status 124.
+RunResult runGame(const std::string& args, const char* program = GOINGUP_BINARY) {
   TempDir temp;
   std::string dir = temp.create("goingup-run");
   std::string cmd =
-      std::string(GOINGUP_BINARY) + " " + args + " >" + dir + "/out 2>" + dir + "/err";
+      std::string("timeout 60 ") + program + " " + args + " >" + dir + "/out 2>" + dir + "/err";
   int raw = std::system(cmd.c_str());
   auto slurp = [](const std::string& path) {
     std::ifstream in(path);
@@ -107,6 +109,14 @@ TEST(ScriptRun, FaultsEndWithStatusTwoAndOneLocatedLine) {
       {"a store key that is not text", "store \xff\xfe 1\ndump\n",
        ":1: the line is not valid UTF-8"},
       {"bad bytes in a comment count too", "seed 1 # \xc3\n", ":1: the line is not valid UTF-8"},
+      {"a wait of a billion frames at the shortest step", "dt 0.0001\nwait 100000\n",
+       ":2: more than 1000000 frames in one line"},
+      {"a hold as long", "scene fixture\ndt 0.001\nhold name slot 5000\n",
+       ":3: more than 1000000 frames in one line"},
+      {"a step past the cap", "step 1000001\n", ":1: more than 1000000 frames in one line"},
+      {"a NUL in a target, which would cut the name short wherever it is shown",
+       std::string("scene fixture\ntap name cr") + '\0' + "ate\n",
+       ":2: the line holds a NUL character"},
   };
   for (const Case& c : cases) {
     TempDir temp;
@@ -147,6 +157,9 @@ TEST(ScriptRun, BadArgumentsEndWithStatusTwoAndOneLineNamingThem) {
        "goingup: --assets " + folder + "/none: no such folder"},
       {"an assets folder that is not there, when checking", "--check --assets " + folder + "/none",
        "goingup: --assets " + folder + "/none: no such folder"},
+      {"an assets folder with no scenes, when checking", "--check --assets " + folder,
+       "goingup: --check: no scenes in " + folder + "/scenes"},
+      {"an option nobody knows", "--fly", "goingup: unknown option --fly; try --help"},
   };
   for (const Case& c : cases) {
     RunResult r = runGame(c.args);
@@ -154,6 +167,82 @@ TEST(ScriptRun, BadArgumentsEndWithStatusTwoAndOneLineNamingThem) {
     EXPECT_EQ(r.err.substr(0, c.expected.size()), c.expected) << c.why << "\n  got: " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.why << ": one line";
   }
+  std::remove(script.c_str());
+}
+
+// Every path the headless runner takes must be of the kind it needs: a script a plain file within
+// its size, a store a folder that takes a file. Anything else is one line and status 2, never a
+// read without end, a wait on a FIFO or a run that saves nothing and says nothing. Both programs.
+TEST(ScriptRun, EveryPathOfTheWrongKindIsOneLineAndStatusTwo) {
+  TempDir temp;
+  std::string script = writeScript(temp, "scene fixture\n");
+  std::string folder = temp.path();
+  std::string fifo = folder + "/fifo", big = folder + "/big.script";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  { std::ofstream(big) << "dump\n"; }
+  ASSERT_EQ(::truncate(big.c_str(), 17 << 20), 0);  // sparse: no disk used
+  const std::string run = "--headless --assets " + kFixtures + "/assets";
+  struct Case {
+    std::string option, kind, path, said;
+  };
+  const Case cases[] = {
+      {"--script", "a FIFO", fifo, "cannot read the script (not a regular file)"},
+      {"--script", "a device that never ends", "/dev/zero",
+       "cannot read the script (not a regular file)"},
+      {"--script", "a file larger than any script", big,
+       "cannot read the script (larger than 16777216 bytes)"},
+      {"--script", "a path under a file", script + "/x",
+       "cannot read the script (Not a directory)"},
+      {"--store", "a plain file", script, "progress cannot be saved: cannot create the folder"},
+      {"--store", "a FIFO", fifo, "progress cannot be saved: cannot create the folder"},
+      {"--store", "a device", "/dev/null", "progress cannot be saved: cannot create the folder"},
+      {"--store", "a path under a file", script + "/store",
+       "progress cannot be saved: cannot create the folder"},
+      {"--store", "a folder that takes no file", "/proc/self",
+       "progress cannot be saved: cannot write in the folder /proc/self"},
+  };
+  for (const char* program : {GOINGUP_BINARY, GOINGUP_HEADLESS_BINARY}) {
+    for (const Case& c : cases) {
+      std::string args = run + " " + c.option + " " + c.path;
+      if (c.option != "--script") args += " --script " + script;
+      RunResult r = runGame(args, program);
+      std::string why = std::string(program) + " " + c.option + " " + c.kind;
+      EXPECT_EQ(r.status, 2) << why << "\n  got: " << r.err;
+      EXPECT_EQ(r.err.rfind("goingup: " + c.option + " " + c.path + ": ", 0), 0u)
+          << why << "\n  got: " << r.err;
+      EXPECT_NE(r.err.find(c.said), std::string::npos) << why << "\n  got: " << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << why << ": one line";
+    }
+  }
+  std::remove(fifo.c_str());
+  std::remove(big.c_str());
+  std::remove(script.c_str());
+}
+
+// Options of the desktop game have no meaning in a headless run, and a window's size is read
+// whole: nothing after it, nothing that wraps around.
+TEST(ScriptRun, DesktopOptionsAndBadWindowSizesAreRefusedInOneLine) {
+  TempDir temp;
+  std::string script = writeScript(temp, "scene fixture\n");
+  const std::string run = "--headless --assets " + kFixtures + "/assets --script " + script;
+  for (const char* option : {"--scene title", "--screenshot x.png", "--frames 3",
+                             "--window 450x800", "--fullscreen", "--mute", "--frame-log f.csv"}) {
+    for (const char* program : {GOINGUP_BINARY, GOINGUP_HEADLESS_BINARY}) {
+      RunResult r = runGame(run + " " + option, program);
+      std::string name = std::string(option).substr(0, std::string(option).find(' '));
+      EXPECT_EQ(r.status, 2) << program << " " << option;
+      EXPECT_EQ(r.err,
+                "goingup: " + name + " is for the desktop game; a headless run does not take it\n")
+          << program << " " << option;
+    }
+  }
+  for (const char* size : {"450x800x", "4294967746x800", "450x4294967296", "x800", "450x",
+                           "+450x800", "450x-800", "450 x800", "99x800", "450x8001", "450X800"}) {
+    RunResult r = runGame(std::string("--window '") + size + "' --version");
+    EXPECT_EQ(r.status, 2) << size;
+    EXPECT_EQ(r.err, "goingup: --window takes WIDTHxHEIGHT, e.g. 450x800\n") << size;
+  }
+  EXPECT_EQ(runGame("--window 100x8000 --version").status, 0);
   std::remove(script.c_str());
 }
 
@@ -178,11 +267,10 @@ TEST(ScriptRun, ADumpNeverFailsOnBytesThatAreNotText) {
   std::remove(script.c_str());
 }
 
-TEST(ScriptRun, UnknownOptionsPrintTheUsage) {
+TEST(ScriptRun, AnUnknownOptionIsOneLineThatPointsToHelp) {
   RunResult r = runGame("--fly");
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("unknown option --fly"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("usage: goingup"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "goingup: unknown option --fly; try --help\n");
 }
 
 TEST(ScriptRun, RunsDoNotShareAStoreUnlessTold) {

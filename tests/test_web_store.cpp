@@ -34,10 +34,12 @@ TEST(WebStore, KeptTextTheDesktopWouldRefuseIsRefused) {
 }
 
 TEST(WebStore, ABadCopyIsSetAsideOnceAndTheGameStartsAfresh) {
-  std::optional<std::string> kept = R"({"Stage": 3, "Money": 1e999})";
-  std::optional<std::string> aside;
-  StorageSlot slot{[&] { return kept; }, [&](const std::string& t) { return kept = t, true; },
-                   [&](const std::string& t) { aside = t, kept.reset(); }};
+  std::optional<std::u16string> kept = u"{\"Stage\": 3, \"Money\": 1e999}";
+  std::optional<std::u16string> aside;
+  StorageSlot slot{
+      [&] { return kept; },
+      [&](const std::string& t) { return kept = std::u16string(t.begin(), t.end()), true; },
+      [&] { aside = kept, kept.reset(); }};
   for (int visit = 0; visit < 2; ++visit) {
     StoreMirror mirror(slot);
     MemoryStore store;
@@ -46,7 +48,45 @@ TEST(WebStore, ABadCopyIsSetAsideOnceAndTheGameStartsAfresh) {
     EXPECT_TRUE(store.all().empty()) << "visit " << visit << ": nothing half-read is kept";
     EXPECT_EQ(log.lines().size(), visit == 0 ? 1u : 0u) << "visit " << visit;
   }
-  EXPECT_EQ(aside, R"({"Stage": 3, "Money": 1e999})");
+  EXPECT_EQ(aside, u"{\"Stage\": 3, \"Money\": 1e999}");
+}
+
+// The kept text crosses into the game whole: what the desktop refuses as a file is refused here,
+// and what it reads is read the same.
+TEST(WebStore, TheKeptTextIsReadUnitForUnitWithTheDesktopsRules) {
+  const std::u16string save = u"{\"Stage\": 5, \"End_Stage\": 5, \"Money\": 100}";
+  struct Case {
+    const char* why;
+    std::u16string kept;
+    const char* problem;  // "" when it is read
+  };
+  const Case cases[] = {
+      {"a NUL after a whole save, then more", save + std::u16string(1, u'\0') + u"}}garbage",
+       "not JSON"},
+      {"a lone high surrogate in a key", u"{\"Mon\xD800y\": 1}", "a lone surrogate at unit 5"},
+      {"a lone low surrogate", u"{\"\xDC00\": 1}", "a lone surrogate at unit 2"},
+      {"a high surrogate at the very end", save + std::u16string(1, char16_t(0xD83C)),
+       "a lone surrogate at unit 42"},
+      {"a high surrogate before a brace, which a careless decoder joins to it",
+       u"{\"Stage\": 2\xD800}", "a lone surrogate"},
+      {"over 1 MiB of spaces around a good save", save + std::u16string(1u << 20, u' '),
+       "larger than 1048576 bytes"},
+      {"under 1 MiB of units but over 1 MiB of bytes",
+       u"{\"" + std::u16string(400000, u'\u3042') + u"\": 1}", "larger than 1048576 bytes"},
+      {"a good save", save, ""},
+      {"a key outside the basic plane, as a surrogate pair", u"{\"\xD83C\xDFB5\": 1}", ""},
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    auto values = StoreMirror::decodeKept(c.kept, &problem);
+    EXPECT_EQ(values.has_value(), *c.problem == 0) << c.why << ": " << problem;
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << c.why << ": " << problem;
+    EXPECT_TRUE(isValidUtf8(problem)) << c.why;
+  }
+  EXPECT_EQ(StoreMirror::decodeKept(save),
+            (std::map<std::string, int>{{"End_Stage", 5}, {"Money", 100}, {"Stage", 5}}));
+  EXPECT_EQ(StoreMirror::decodeKept(u"{\"\xD83C\xDFB5\": 1}"),
+            (std::map<std::string, int>{{"\xF0\x9F\x8E\xB5", 1}}));
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "app/temp_dir.h"
 #include "game.h"
 #include "platform/assets/load_error.h"
-#include "platform/assets/regular_file.h"
 #include "session/script.h"
 #include "session/session.h"
 
@@ -19,26 +18,34 @@
 
 namespace {
 
-// A script is a page of commands; anything this large is not one.
-constexpr size_t kMaxScriptBytes = 16u << 20;
-
 int runHeadless(const gu::AppOptions& o) {
-  if (o.script.empty()) {
-    std::fprintf(stderr, "goingup: --headless needs --script FILE\n%s", gu::kUsage);
+  if (!o.desktopOnly.empty()) {
+    std::fprintf(stderr, "goingup: %s is for the desktop game; a headless run does not take it\n",
+                 o.desktopOnly.c_str());
     return 2;
   }
-  std::string text, why;
-  if (!gu::readRegularFile(o.script, kMaxScriptBytes, text, why)) {
-    std::fprintf(stderr, "goingup: --script %s: cannot read the script (%s)\n", o.script.c_str(),
-                 why.c_str());
+  if (o.script.empty()) {
+    std::fprintf(stderr, "goingup: --headless needs --script FILE; try --help\n");
+    return 2;
+  }
+  std::string problem;
+  std::optional<std::string> text = gu::readScriptFile(o.script, problem);
+  if (!text) {
+    std::fprintf(stderr, "%s\n", problem.c_str());
     return 2;
   }
   gu::TempDir temp;
   std::string storeDir = o.store.empty() ? temp.create("goingup-store") : o.store;
   gu::Session session({o.assets, storeDir});
+  // A tool asked to keep progress where it cannot: an error, not a run that quietly forgets.
+  if (!session.storeProblem().empty()) {
+    std::fprintf(stderr, "goingup: --store %s: progress cannot be saved: %s\n", o.store.c_str(),
+                 session.storeProblem().c_str());
+    return 2;
+  }
   if (o.seed) session.engine().random().reseed(*o.seed);
   try {
-    gu::runScript(session, text, std::cout);
+    gu::runScript(session, *text, std::cout);
   } catch (const gu::SessionError& e) {
     std::fprintf(stderr, "%s:%s\n", o.script.c_str(), e.what());
     return 2;
@@ -55,6 +62,12 @@ int checkAll(const gu::AppOptions& o) {
   gu::Log log;
   auto engine = gu::game::makeEngine({o.assets, &store, &log});
   auto names = gu::game::sceneNames(engine->assets());
+  // A folder with no scenes is the wrong folder, not a clean one.
+  if (names.empty()) {
+    std::fprintf(stderr, "goingup: --check: no scenes in %s\n",
+                 engine->assets().diskPath("scenes").c_str());
+    return 2;
+  }
   for (const std::string& name : names) engine->checkScene(name);
   std::printf("%zu scenes checked\n", names.size());
   return 0;
@@ -86,9 +99,9 @@ int main(int argc, char** argv) {
   std::string error;
   auto options = gu::parseOptions(argc, argv, error);
   if (!options) {
-    // A bad value is said in one line; an option we do not know may be a typo of one we do.
+    // One line; an option we do not know may be a typo of one we do, and --help lists them.
     bool unknown = error.rfind("unknown option", 0) == 0;
-    std::fprintf(stderr, "goingup: %s\n%s", error.c_str(), unknown ? gu::kUsage : "");
+    std::fprintf(stderr, "goingup: %s%s\n", error.c_str(), unknown ? "; try --help" : "");
     return 2;
   }
   if (options->version) {

@@ -15,6 +15,12 @@ const char* const kUsage =
     "       goingup --check [--assets DIR]   (load every scene and report the first fault)\n"
     "       goingup --version\n";
 
+namespace {
+// What only the desktop game does with a window; a headless run refuses them.
+const char* const kDesktopOnly[] = {"--scene",      "--screenshot", "--frames",   "--window",
+                                    "--fullscreen", "--mute",       "--frame-log"};
+}  // namespace
+
 std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error) {
   AppOptions o;
   for (int i = 1; i < argc; ++i) {
@@ -34,6 +40,8 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
     };
     std::string v;
     long long n = 0;
+    for (const char* name : kDesktopOnly)
+      if (a == name) o.desktopOnly = a;
     if (a == "--headless")
       o.headless = true;
     else if (a == "--check")
@@ -74,15 +82,19 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
       o.frames = int(n);
     } else if (a == "--window") {
       if (!value(v)) return std::nullopt;
-      int w = 0, h = 0;
-      char x = 0;
-      if (std::sscanf(v.c_str(), "%d%c%d", &w, &x, &h) != 3 || x != 'x' || w < 100 || h < 100 ||
-          w > 8000 || h > 8000) {
+      // Digits, an x, digits and nothing else; each side checked whole, never wrapped.
+      size_t x = v.find('x');
+      long long w = 0, h = 0;
+      auto side = [&](const std::string& d, long long& out) {
+        return d.find_first_not_of("0123456789") == std::string::npos && whole(d, out) &&
+               out >= 100 && out <= 8000;
+      };
+      if (x == std::string::npos || !side(v.substr(0, x), w) || !side(v.substr(x + 1), h)) {
         error = "--window takes WIDTHxHEIGHT, e.g. 450x800";
         return std::nullopt;
       }
-      o.windowWidth = w;
-      o.windowHeight = h;
+      o.windowWidth = int(w);
+      o.windowHeight = int(h);
     } else {
       error = "unknown option " + a;
       return std::nullopt;

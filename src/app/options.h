@@ -20,7 +20,8 @@ struct AppOptions {
   int windowWidth = 450, windowHeight = 800;
   bool fullscreen = false;
   bool mute = false;
-  std::string frameLog;  // CSV of every frame's main-thread times
+  std::string frameLog;     // CSV of every frame's main-thread times
+  std::string desktopOnly;  // the last option given that only the desktop game takes
 };
 
 // Parses argv; on a bad option returns nullopt and sets `error`.

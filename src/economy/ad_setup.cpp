@@ -1,5 +1,7 @@
 #include "economy/ad_setup.h"
 
+#include <initializer_list>
+
 #include "platform/ads/ad_ids.h"
 #include "platform/ads/offline_ads.h"
 #include "platform/core/engine.h"
@@ -58,6 +60,18 @@ OfflineAdLook look(const Engine& e) {
   return l;
 }
 
+// Whether the settings give every identifier a client needs; else one log line (naming the
+// setting, never a value).
+bool identified(Engine& engine, const char* client, std::initializer_list<const char*> keys) {
+  for (const char* key : keys) {
+    if (!engine.settings().string(key).empty()) continue;
+    engine.log().write(std::string("ads: no ") + key + " in the settings; the " + client +
+                       " advert client is off");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void installOfflineAds(Engine& engine) {
@@ -68,7 +82,15 @@ void installOfflineAds(Engine& engine) {
   config.loadDelay = float(s.number("ads_offline_load_delay"));
   config.videoLength = float(s.number("ads_offline_video_length"));
   auto ads = std::make_shared<OfflineAds>(config, look(engine));
-  engine.setAdClients(ads->makeFirstClient(), ads->makeSecondClient(), ads);
+  std::unique_ptr<FirstAdClient> first = std::make_unique<NoFirstAdClient>();
+  std::unique_ptr<SecondAdClient> second = std::make_unique<NoSecondAdClient>();
+  if (identified(engine, "first",
+                 {kFirstAppId, kFirstBannerUnit, kFirstInterstitialUnit, kFirstRewardedUnit}))
+    first = ads->makeFirstClient();
+  if (identified(engine, "second",
+                 {kSecondGameoverKey, kSecondGameoverSpot, kSecondCoinKey, kSecondCoinSpot}))
+    second = ads->makeSecondClient();
+  engine.setAdClients(std::move(first), std::move(second), ads);
   std::weak_ptr<OfflineAds> relabelled = ads;
   engine.setLanguageHook([&engine, relabelled] {
     if (auto shown = relabelled.lock()) shown->setLook(look(engine));

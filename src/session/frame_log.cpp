@@ -1,9 +1,13 @@
 #include "session/frame_log.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/assets/regular_file.h"
 
 namespace gu {
 
@@ -25,14 +29,23 @@ std::string csvField(const std::string& s) {
 
 }  // namespace
 
-FrameLog::FrameLog(const std::string& path) {
+FrameLog::FrameLog(const std::string& path) : path_(path) {
   if (path.empty()) return;
-  out_.open(path, std::ios::binary | std::ios::trunc);
+  std::string why;
+  int fd = openRegularFileForWriting(path, why);
+  if (fd >= 0 && !(out_ = ::fdopen(fd, "w"))) {
+    why = std::strerror(errno);
+    ::close(fd);
+  }
   if (!out_) {
-    error_ = "cannot write the frame log " + path + ": " + std::strerror(errno);
+    error_ = "cannot write the frame log " + path + ": " + why;
     return;
   }
-  out_ << kHeader << '\n';
+  std::fprintf(out_, "%s\n", kHeader);
+}
+
+FrameLog::~FrameLog() {
+  if (out_) std::fclose(out_);
 }
 
 std::string FrameLog::line(long frame, const std::string& scene, const FrameTimes& t) {
@@ -45,7 +58,13 @@ void FrameLog::record(const std::string& scene, const FrameTimes& times) {
   last_ = times;
   recent_[size_t(frames_ % kWindow)] = times;
   // Flushed line by line, so a log of a run that crashes or is killed still ends at its frame.
-  if (out_.is_open()) out_ << line(frames_, scene, times) << '\n' << std::flush;
+  if (!out_) return;
+  std::string text = line(frames_, scene, times) + "\n";
+  if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fflush(out_) != 0) {
+    error_ = "cannot write the frame log " + path_ + ": " + std::strerror(errno);
+    std::fclose(out_);
+    out_ = nullptr;
+  }
 }
 
 FrameTimes FrameLog::worst() const {

@@ -3,7 +3,7 @@
 // per frame (`frame,scene,step_ms,draw_ms,present_ms`), and the figures an on-screen overlay
 // shows (the last frame's and the worst of the last second's).
 #include <array>
-#include <fstream>
+#include <cstdio>
 #include <string>
 
 namespace gu {
@@ -20,10 +20,13 @@ class FrameLog {
   static constexpr const char* kHeader = "frame,scene,step_ms,draw_ms,present_ms";
   static constexpr int kWindow = 60;  // frames the overlay's worst figures cover
 
-  // Logs to `path`; empty: no file, only the overlay's figures. `error` says why a file could
-  // not be opened (then nothing is written).
+  // Logs to `path`, which must be a plain file; empty: no file, only the overlay's figures.
+  // `error` says why the file could not be opened or written (then nothing more is written).
   explicit FrameLog(const std::string& path = "");
-  bool open() const { return out_.is_open(); }
+  ~FrameLog();
+  FrameLog(const FrameLog&) = delete;
+  FrameLog& operator=(const FrameLog&) = delete;
+  bool open() const { return out_ != nullptr; }
   const std::string& error() const { return error_; }
 
   void record(const std::string& scene, const FrameTimes& times);
@@ -37,7 +40,8 @@ class FrameLog {
   static std::string line(long frame, const std::string& scene, const FrameTimes& times);
 
  private:
-  std::ofstream out_;
+  std::string path_;
+  std::FILE* out_ = nullptr;
   std::string error_;
   long frames_ = 0;
   FrameTimes last_;

@@ -8,6 +8,7 @@
 
 #include "platform/ads/offline_ads.h"
 #include "platform/assets/load_error.h"
+#include "platform/assets/regular_file.h"
 #include "state/inisial.h"
 #include "state/statics.h"
 
@@ -109,16 +110,26 @@ void dtLine(Session& h, LineReader& r, std::ostream&) {
   h.setDt(float(v));
 }
 
+const std::string kTooManyFrames =
+    "more than " + std::to_string(kMaxFramesPerLine) + " frames in one line";
+
 void stepLine(Session& h, LineReader& r, std::ostream&) {
   double n = r.number();
-  if (n < 0 || n != std::floor(n) || n > 1e7) r.fail("step takes a whole number of frames");
+  if (n < 0 || n != std::floor(n)) r.fail("step takes a whole number of frames");
+  if (n > kMaxFramesPerLine) r.fail(kTooManyFrames);
   r.end();
   h.step(int(n));
+}
+
+// A wait or hold at the current step length.
+void checkFramesFor(const Session& h, LineReader& r, double seconds) {
+  if (h.framesFor(seconds) > kMaxFramesPerLine) r.fail(kTooManyFrames);
 }
 
 void waitLine(Session& h, LineReader& r, std::ostream&) {
   double s = r.number();
   if (s < 0 || s > kMaxSeconds) r.fail("wait takes a number of seconds");
+  checkFramesFor(h, r, s);
   r.end();
   h.wait(s);
 }
@@ -148,6 +159,7 @@ void holdLine(Session& h, LineReader& r, std::ostream&) {
   Target t = r.target();
   double s = r.number();
   if (s < 0 || s > kMaxSeconds) r.fail("hold takes a number of seconds");
+  checkFramesFor(h, r, s);
   r.end();
   h.hold(t, s);
 }
@@ -219,6 +231,8 @@ void runScript(Session& h, const std::string& script, std::ostream& out) {
     LineReader r{std::istringstream(), number};
     // Every name in a script ends up in JSON (a dump, a message): it must be text.
     if (!isValidUtf8(text)) r.fail("the line is not valid UTF-8");
+    // A NUL would end the name early wherever it is shown, so the line is not taken.
+    if (text.find('\0') != std::string::npos) r.fail("the line holds a NUL character");
     if (auto hash = text.find('#'); hash != std::string::npos) text = text.substr(0, hash);
     r.in.str(text);
     std::string name;
@@ -235,6 +249,13 @@ void runScript(Session& h, const std::string& script, std::ostream& out) {
       r.fail(what);
     }
   }
+}
+
+std::optional<std::string> readScriptFile(const std::string& path, std::string& problem) {
+  std::string text, why;
+  if (readRegularFile(path, kMaxScriptBytes, text, why)) return text;
+  problem = "goingup: --script " + path + ": cannot read the script (" + why + ")";
+  return std::nullopt;
 }
 
 }  // namespace gu

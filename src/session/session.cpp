@@ -1,5 +1,6 @@
 #include "session/session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "platform/render/sprite.h"
 #include "state/inisial.h"
 #include "state/player_settings.h"
+#include "state/saved_ranges.h"
 #include "state/statics.h"
 
 namespace gu {
@@ -29,10 +31,14 @@ std::string Target::describe() const {
 }
 
 Session::Session(const Options& options) {
-  if (options.storeDir.empty())
+  if (options.storeDir.empty()) {
     store_ = std::make_unique<MemoryStore>();
-  else
-    store_ = std::make_unique<FileStore>(options.storeDir, log_);
+  } else {
+    auto file = std::make_unique<FileStore>(options.storeDir, log_);
+    file->canSave(storeProblem_);
+    store_ = std::move(file);
+  }
+  keepSavedValuesInRange(*store_, log_);
   game::programStart();
   engine_ = game::makeEngine({options.assetsDir, store_.get(), &log_, options.strictContent});
   game::pickStartLanguage(*engine_, "");
@@ -61,9 +67,12 @@ void Session::step(int frames) {
   for (int i = 0; i < frames; ++i) frame();
 }
 
+double Session::framesFor(double seconds) const {
+  return std::max(0.0, std::ceil(seconds / dt_ - 1e-6));
+}
+
 void Session::wait(double seconds) {
-  int frames = int(std::ceil(seconds / dt_ - 1e-6));
-  step(frames);
+  step(int(framesFor(seconds)));
 }
 
 Vec2 Session::locate(const Target& t) const {

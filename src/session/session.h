@@ -50,6 +50,9 @@ class Session {
   Engine& engine() { return *engine_; }
   Log& log() { return log_; }
   Store& store() { return *store_; }
+  // Why progress cannot be saved in the store's folder; empty when it can (or the store is in
+  // memory by choice).
+  const std::string& storeProblem() const { return storeProblem_; }
 
   float dt() const { return dt_; }
   void setDt(float dt) { dt_ = dt; }
@@ -57,6 +60,8 @@ class Session {
   void scene(const std::string& name);  // change scene and run its first frame
   void step(int frames = 1);
   void wait(double seconds);
+  // The frames a wait of `seconds` takes at the current step length.
+  double framesFor(double seconds) const;
 
   // Where a target is on the canvas right now; throws SessionError when it finds nothing. A name
   // that no shown object has is looked for among what the last frame drew (an advert's
@@ -82,6 +87,7 @@ class Session {
   void frame();
   Log log_;
   std::unique_ptr<Store> store_;
+  std::string storeProblem_;
   std::unique_ptr<Engine> engine_;
   float dt_ = 1.0f / 60.0f;
   PointerInput pointer_;

@@ -229,22 +229,58 @@ describe("the web build", () => {
     const context = await session.browser.newContext(PHONE);
     try {
       const { page } = await openGame(context, session.url);
+      // The last ones cross into the game whole or not at all: a NUL after a good save, lone
+      // surrogates (which a careless decoder joins to the next character), over 1 MiB.
+      const save = '{"Stage": 5, "End_Stage": 5, "Money": 100}';
       const cases = ["{not json", '{"Stage": "two"}', "[2, 1400]", '{"Stage": 99999999999}', '{"Stage": 2.5}',
-        '{"Stage": 1e999}', '{"Money": 18446744073709551615}', '{"Money": 1, "Money": 2}'];
-      for (const kept of cases) {
-        await page.evaluate((text) => {
+        '{"Stage": 1e999}', '{"Money": 18446744073709551615}', '{"Money": 1, "Money": 2}',
+        save + "\u0000}}garbage", '{"Mon\uD800y": 1}', '{"Stage": 2\uD800}', '{"\uDC00": 1}',
+        save + " ".repeat(1 << 20)];
+      for (const text of cases) {
+        // What the browser keeps of the text is what must come back, unit for unit.
+        const kept = await page.evaluate((t) => {
           localStorage.removeItem("goingup.progress.unreadable");
-          localStorage.setItem("goingup.progress", text);
-        }, kept);
+          localStorage.setItem("goingup.progress", t);
+          return localStorage.getItem("goingup.progress");
+        }, text);
         await page.reload();
         await waitReady(page);
         const d = await dump(page);
-        assert.deepEqual(d.store, {}, `kept ${kept}: the game starts without progress`);
-        assert.ok(d.log.some((line) => /unreadable/.test(line)), `kept ${kept}: a log line says why`);
+        assert.deepEqual(d.store, {}, `kept ${kept.slice(0, 60)}: the game starts without progress`);
+        assert.ok(d.log.some((line) => /unreadable/.test(line)), `kept ${kept.slice(0, 60)}: a log line says why`);
         const aside = await page.evaluate(() => localStorage.getItem("goingup.progress.unreadable"));
-        assert.equal(aside, kept, "the unreadable text is kept aside, not lost");
+        assert.ok(aside === kept, `kept ${kept.slice(0, 60)}: the unreadable text is kept aside as it was`);
         const left = await page.evaluate(() => localStorage.getItem("goingup.progress"));
         assert.equal(left, null, "and moved out of the way, so the next visit does not trip on it");
+      }
+    } finally {
+      await context.close();
+    }
+  });
+
+  test("kept values out of range are clamped or dropped, and the rest of the save is kept", async () => {
+    const context = await session.browser.newContext(PHONE);
+    try {
+      const { page } = await openGame(context, session.url);
+      const cases = [
+        [{ Stage: 3, End_Stage: 3, Money: -1 }, { Stage: 3, End_Stage: 3, Money: 0 }],
+        [{ Stage: 3, End_Stage: 3, Money: -2147483648 }, { Stage: 3, End_Stage: 3, Money: 0 }],
+        [{ Stage: 3, End_Stage: 3, Money: 1000000000 }, { Stage: 3, End_Stage: 3, Money: 99999 }],
+        [{ Stage: 3, End_Stage: 3, Money: 100000 }, { Stage: 3, End_Stage: 3, Money: 99999 }],
+        [{ Stage: 4, End_Stage: 0, Money: 300 }, { Stage: 4, End_Stage: 4, Money: 300 }],
+        [{ Stage: 99, End_Stage: 99, Money: 300 }, { Stage: 20, End_Stage: 20, Money: 300 }],
+        [{ Stage: 2, End_Stage: 2, Money: 50, Music: 7, Sound: -1, Vibration: 2, Language: 5 },
+          { Stage: 2, End_Stage: 2, Money: 50 }],
+      ];
+      for (const [kept, used] of cases) {
+        await page.evaluate((text) => localStorage.setItem("goingup.progress", text), JSON.stringify(kept));
+        await page.reload();
+        await waitReady(page);
+        const d = await dump(page);
+        const said = JSON.stringify(kept);
+        assert.deepEqual(d.store, used, `kept ${said}`);
+        assert.equal(d.log.filter((line) => /out of range/.test(line)).length, 1, `kept ${said}: one line says so`);
+        assert.equal(d.record.all_money, used.Money, `kept ${said}: the title shows the coins in range`);
       }
     } finally {
       await context.close();

@@ -43,9 +43,12 @@ export class ProgressStorage {
     }
   }
 
-  // Moves unreadable progress out of the way, so the next visit does not stumble on it again.
-  setAside(text) {
+  // Moves unreadable progress out of the way, exactly as it was kept, so the next visit does not
+  // stumble on it again and nothing of it is lost.
+  setAside() {
     try {
+      const text = window.localStorage.getItem(KEY);
+      if (text === null) return;
       window.localStorage.setItem(ASIDE, text);
       window.localStorage.removeItem(KEY);
     } catch (why) {

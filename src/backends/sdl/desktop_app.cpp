@@ -3,13 +3,13 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <future>
 #include <iostream>
-#include <sstream>
 
 #include "backends/sdl/compose_table.h"
 #include "backends/sdl/desktop_error.h"
@@ -17,6 +17,7 @@
 #include "backends/sdl/locale_language.h"
 #include "backends/sdl/quiet_stderr.h"
 #include "game.h"
+#include "platform/assets/regular_file.h"
 #include "session/script.h"
 
 namespace gu::desktop {
@@ -110,8 +111,14 @@ double msSince(Clock::time_point start) {
 constexpr float kOverlayTextSize = 22;
 constexpr long kOverlayRefreshFrames = 20;
 
+// The notice that progress is not being saved: canvas pixels, its width in ems, and how long it
+// stays (in steps: eight seconds of play).
+constexpr float kNoticeTextSize = 19;
+constexpr float kNoticeWrapEm = 22;
+constexpr long kNoticeSteps = 8 * 60;
+
 void printLog(const std::string& line) {
-  std::fprintf(stderr, "goingup: log: %s\n", line.c_str());
+  say("goingup: log: " + line);
 }
 
 // A benchmark learns when the first frame is on screen through this file descriptor.
@@ -191,6 +198,15 @@ DesktopApp::DesktopApp(const DesktopConfig& config)
   sprites_->adopt(std::move(p.pictures));
   if (p.icon) SDL_SetWindowIcon(window_.get(), p.icon.get());
   wireEngine();
+  // The game plays on where its progress cannot be kept, and says so once: on the terminal and
+  // in the window, where the player sees it.
+  const std::string& problem = session_->storeProblem();
+  if (!problem.empty())
+    say("goingup: progress cannot be saved: " + problem + "; playing on without saving");
+  if (!problem.empty() || !config_.noStoreFolder.empty()) {
+    notice_ = engine().strings().get("notice_progress_not_saved");
+    noticeUntilStep_ = kNoticeSteps;
+  }
 }
 
 void DesktopApp::warmUpRenderer() {
@@ -252,8 +268,8 @@ void DesktopApp::openWindow(const std::function<void(const Letterbox&)>& sized) 
   renderer_.reset(
       SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
   if (!renderer_) {
-    std::fprintf(stderr, "goingup: no accelerated renderer (%s); drawing in software\n",
-                 SDL_GetError());
+    say(std::string("goingup: no accelerated renderer (") + SDL_GetError() +
+        "); drawing in software");
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
   }
   if (!renderer_) throw DesktopError(std::string("cannot draw in the window: ") + SDL_GetError());
@@ -269,8 +285,7 @@ void DesktopApp::wireEngine() {
   // Runs driven by a script or a frame count are for checking; they record addresses only.
   if (o.script.empty() && o.frames == 0)
     e.setUrlOpener([](const std::string& url) {
-      if (SDL_OpenURL(url.c_str()) != 0)
-        std::fprintf(stderr, "goingup: cannot open %s: %s\n", url.c_str(), SDL_GetError());
+      if (SDL_OpenURL(url.c_str()) != 0) say("goingup: cannot open " + url + ": " + SDL_GetError());
     });
   e.setAssetTrimmer([this] { trimCaches(); });
   for (const std::string& line : session_->log().lines()) printLog(line);
@@ -281,12 +296,16 @@ void DesktopApp::wireEngine() {
 int DesktopApp::run() {
   const DesktopOptions& o = config_.options;
   if (!frameLog_.error().empty()) {
-    std::fprintf(stderr, "goingup: %s\n", frameLog_.error().c_str());
-    return 1;
+    say("goingup: " + frameLog_.error());
+    return 2;
   }
-  if (!o.script.empty()) return runScriptFile();
-  if (o.frames > 0) return runFrames();
-  return play();
+  int status = !o.script.empty() ? runScriptFile() : o.frames > 0 ? runFrames() : play();
+  // A log that stopped being written part way (a full disk) is a failed run all the same.
+  if (!frameLog_.error().empty()) {
+    say("goingup: " + frameLog_.error());
+    return 2;
+  }
+  return status;
 }
 
 bool DesktopApp::pumpEvents() {
@@ -395,8 +414,7 @@ void DesktopApp::finishOpeningAudio(bool wait) {
   if (!wait && audioOpening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
   OpenedAudio a = audioOpening_.get();
   audio_ = std::move(a.out);
-  if (!audio_)
-    std::fprintf(stderr, "goingup: no sound device (%s); playing silently\n", a.error.c_str());
+  if (!audio_) say("goingup: no sound device (" + a.error + "); playing silently");
   latch_.attach(audio_.get());
   if (session_) applyLevels();
   if (audio_ && background_) audio_->holdAll();
@@ -448,6 +466,8 @@ void DesktopApp::applyLevels() {
 void DesktopApp::render() {
   auto start = Clock::now();
   frameWhole_ = drawFrame(renderer_.get(), engine().drawList(), letterbox(), *sprites_, *texts_);
+  if (!notice_.empty() && engine().frameCount() > noticeUntilStep_) notice_.clear();
+  if (!notice_.empty() && frameWhole_) drawNotice();
   if (overlay_ && frameWhole_) drawOverlay();
   timing_.drawMs += msSince(start);
 }
@@ -473,14 +493,31 @@ void DesktopApp::drawOverlay() {
   if (!text) return;
   const PixelRect& c = box.canvas();
   int margin = int(8 * box.scaleY());
-  SDL_Rect back{c.x + margin, c.y + margin, text->width + 2 * margin, text->height + 2 * margin};
+  drawTextBox(*text, c.x + margin, c.y + margin, false);
+}
+
+void DesktopApp::drawNotice() {
+  Letterbox box = letterbox();
+  const Raster* text =
+      texts_->get(notice_, kNoticeTextSize * box.scaleY(), kNoticeWrapEm, TextAlign::Center);
+  if (!text) return;
+  const PixelRect& c = box.canvas();
+  // On the strip at the bottom of the canvas, below the buttons.
+  int margin = int(8 * box.scaleY());
+  drawTextBox(*text, c.x + c.w / 2, c.y + c.h - text->height - 3 * margin, true);
+}
+
+void DesktopApp::drawTextBox(const Raster& text, int x, int y, bool centred) {
+  int margin = int(8 * letterbox().scaleY());
+  if (centred) x -= text.width / 2 + margin;
+  SDL_Rect back{x, y, text.width + 2 * margin, text.height + 2 * margin};
   SDL_SetRenderDrawBlendMode(renderer_.get(), SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_.get(), 0, 0, 0, 170);
   SDL_RenderFillRect(renderer_.get(), &back);
-  SDL_Rect at{back.x + margin, back.y + margin, text->width, text->height};
-  SDL_SetTextureColorMod(text->texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(text->texture, 255);
-  SDL_RenderCopy(renderer_.get(), text->texture, nullptr, &at);
+  SDL_Rect at{back.x + margin, back.y + margin, text.width, text.height};
+  SDL_SetTextureColorMod(text.texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(text.texture, 255);
+  SDL_RenderCopy(renderer_.get(), text.texture, nullptr, &at);
 }
 
 void DesktopApp::present() {
@@ -505,7 +542,20 @@ bool DesktopApp::saveScreenshot(const std::string& path, std::string& error) {
   bool ok = shot && SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24,
                                          shot->pixels, shot->pitch) == 0;
   if (!ok) error = SDL_GetError();
-  if (ok && IMG_SavePNG(shot, path.c_str()) != 0) {
+  // Written only to a plain file: a FIFO or a device in its place would hang or swallow it.
+  int fd = ok ? openRegularFileForWriting(path, error) : -1;
+  if (ok && fd < 0) ok = false;
+  SDL_RWops* file = nullptr;
+  if (ok) {
+    std::FILE* stream = ::fdopen(fd, "wb");
+    file = stream ? SDL_RWFromFP(stream, SDL_TRUE) : nullptr;
+    if (!file) {
+      error = stream ? SDL_GetError() : std::strerror(errno);
+      stream ? std::fclose(stream) : ::close(fd);
+      ok = false;
+    }
+  }
+  if (ok && IMG_SavePNG_RW(shot, file, 1) != 0) {
     ok = false;
     error = IMG_GetError();
   }
@@ -518,7 +568,7 @@ bool DesktopApp::screenshotAtEnd() {
   if (path.empty()) return true;
   std::string error;
   if (saveScreenshot(path, error)) return true;
-  std::fprintf(stderr, "goingup: cannot save the screenshot %s: %s\n", path.c_str(), error.c_str());
+  say("goingup: cannot save the screenshot " + path + ": " + error);
   return false;
 }
 
@@ -581,7 +631,7 @@ int DesktopApp::runFrames() {
     else
       step();
     render();
-    if (i == frames - 1 && !screenshotAtEnd()) return 1;
+    if (i == frames - 1 && !screenshotAtEnd()) return 2;
     present();
   }
   return 0;
@@ -589,13 +639,12 @@ int DesktopApp::runFrames() {
 
 int DesktopApp::runScriptFile() {
   const std::string& file = config_.options.script;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "%s: cannot read the script\n", file.c_str());
+  std::string problem;
+  std::optional<std::string> text = readScriptFile(file, problem);
+  if (!text) {
+    say(problem);
     return 2;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   // Each frame of the script is shown: at the display's rate with vsync, else as fast as it goes.
   // The session runs each step itself: its time is what passed since the last frame ended.
   auto frameStart = Clock::now();
@@ -613,9 +662,9 @@ int DesktopApp::runScriptFile() {
   rasteriseOnWorkers();
   try {
     if (!firstScene_.empty()) session_->scene(firstScene_);
-    runScript(*session_, text.str(), std::cout);
+    runScript(*session_, *text, std::cout);
   } catch (const SessionError& e) {
-    std::fprintf(stderr, "%s:%s\n", file.c_str(), e.what());
+    say(file + ":" + e.what());
     return 2;
   } catch (const WindowClosed&) {
     return 0;
@@ -624,7 +673,7 @@ int DesktopApp::runScriptFile() {
   renderWhole();
   bool saved = screenshotAtEnd();
   present();
-  return saved ? 0 : 1;
+  return saved ? 0 : 2;
 }
 
 }  // namespace gu::desktop

@@ -26,7 +26,9 @@ namespace gu::desktop {
 struct DesktopConfig {
   DesktopOptions options;
   std::string fontPath;
-  std::string storeDir;      // empty: progress lives in memory only
+  std::string storeDir;  // empty: progress lives in memory only
+  // Why the program found no folder for progress at all; shown as the not-saved notice.
+  std::string noStoreFolder;
   bool fitToDisplay = true;  // a window larger than the screen is made smaller
   // The first scene's first step and the pictures of its first frame are made while the window
   // opens (the game's own start); tests that step the app themselves leave it off.
@@ -76,6 +78,9 @@ class DesktopApp {
   const TextCache& texts() const { return *texts_; }
   const FrameLog& frameLog() const { return frameLog_; }
   bool overlayShown() const { return overlay_; }
+  // The notice shown over the first seconds of the game when progress cannot be saved; empty
+  // when it can, or once it is gone.
+  const std::string& notice() const { return notice_; }
   // The sound device, once it has opened (this waits for it); null when there is none.
   SdlAudioOut* audio();
 
@@ -113,6 +118,9 @@ class DesktopApp {
   void updateBackground();
   bool screenshotAtEnd();
   void drawOverlay();
+  void drawNotice();
+  // A text on a dark box, `at` its top left (or, with `centred`, its top centre) in pixels.
+  void drawTextBox(const Raster& text, int x, int y, bool centred);
   void rasteriseOnWorkers();
   void renderWhole();
 
@@ -152,6 +160,8 @@ class DesktopApp {
   FrameTimes timing_;  // of the frame being made
   bool overlay_ = false;
   std::string overlayText_;
+  std::string notice_;
+  long noticeUntilStep_ = 0;
 };
 
 }  // namespace gu::desktop

@@ -2,10 +2,32 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <mutex>
 #include <sstream>
 
 namespace gu::desktop {
+
+namespace {
+
+std::mutex sayLock;
+int sayTo = -1;  // the real stderr while a QuietStderr holds descriptor 2; else -1
+
+}  // namespace
+
+void say(const std::string& line) {
+  std::string whole = line + "\n";
+  std::lock_guard<std::mutex> hold(sayLock);
+  std::fflush(stderr);
+  int fd = sayTo >= 0 ? sayTo : STDERR_FILENO;
+  for (size_t done = 0; done < whole.size();) {
+    ssize_t put = ::write(fd, whole.data() + done, whole.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;
+    done += size_t(put);
+  }
+}
 
 QuietStderr::QuietStderr() {
   int fds[2];
@@ -19,6 +41,11 @@ QuietStderr::QuietStderr() {
   }
   close(fds[1]);
   pipe_ = fds[0];
+  {
+    std::lock_guard<std::mutex> hold(sayLock);
+    outer_ = sayTo;
+    sayTo = saved_;
+  }
   // Drained as it comes, so a talkative library never fills the pipe and blocks.
   reader_ = std::thread([this] {
     char buffer[1024];
@@ -28,6 +55,10 @@ QuietStderr::QuietStderr() {
 
 QuietStderr::~QuietStderr() {
   std::fflush(stderr);
+  if (pipe_ >= 0) {
+    std::lock_guard<std::mutex> hold(sayLock);
+    sayTo = outer_;
+  }
   if (saved_ >= 0) {
     dup2(saved_, STDERR_FILENO);  // closes the pipe's last writing end: the reader sees its end
     close(saved_);

@@ -9,8 +9,11 @@
 
 #include "backends/sdl/desktop_app.h"
 #include "backends/sdl/desktop_error.h"
+#include "backends/sdl/quiet_stderr.h"
 
 namespace gu {
+
+using desktop::say;
 
 namespace {
 
@@ -26,16 +29,18 @@ std::string fontPath() {
   return dir + "fonts/goingup.otf";
 }
 
-std::string storeDir(const desktop::DesktopOptions& o) {
+// The folder for progress; empty, with why in `missing`, when the system gives none.
+std::string storeDir(const desktop::DesktopOptions& o, std::string& missing) {
   if (!o.store.empty()) return o.store;
   std::string dir;
   if (char* pref = SDL_GetPrefPath("GoingUp", "GoingUp")) {
     dir = pref;
     SDL_free(pref);
   }
-  if (dir.empty())
-    std::fprintf(stderr, "goingup: no folder for saved progress (%s); progress is not kept\n",
-                 SDL_GetError());
+  if (dir.empty()) {
+    missing = *SDL_GetError() ? SDL_GetError() : "the system names none";
+    say("goingup: no folder for saved progress (" + missing + "); progress is not kept");
+  }
   return dir;
 }
 
@@ -60,13 +65,13 @@ int runSdlApp(const desktop::DesktopOptions& options) {
 #endif
   config.options = options;
   config.fontPath = fontPath();
-  config.storeDir = storeDir(options);
+  config.storeDir = storeDir(options, config.noStoreFolder);
   config.prepareFirstFrame = true;
   try {
     desktop::DesktopApp app(config);
     return app.run();
   } catch (const desktop::DesktopError& e) {
-    std::fprintf(stderr, "goingup: %s\n", e.what());
+    say(std::string("goingup: ") + e.what());
     return 1;
   }
 }

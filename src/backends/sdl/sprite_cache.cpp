@@ -10,6 +10,8 @@
 #include <limits>
 #include <thread>
 
+#include "backends/sdl/quiet_stderr.h"
+
 namespace gu::desktop {
 
 namespace {
@@ -105,8 +107,7 @@ SDL_Surface* SpriteCache::make(const std::string& rel, Vec2 natural, int size) {
 
 void SpriteCache::report(const std::string& rel, const std::string& error) {
   if (reported_.insert(rel).second)
-    std::fprintf(stderr, "goingup: cannot draw %s: %s\n", assets_.shownName(rel).c_str(),
-                 error.c_str());
+    say("goingup: cannot draw " + assets_.shownName(rel) + ": " + error);
 }
 
 void SpriteCache::setAsync(bool async) {

@@ -5,20 +5,21 @@
 #include <cstdlib>
 
 // clang-format off
-EM_JS(char*, gu_js_storage_read, (), {
+// The kept text crosses as its UTF-16 code units and their count, every one as it is: a C string
+// would end at a NUL, and a conversion to UTF-8 here would mend or mangle a lone surrogate.
+EM_JS(uint16_t*, gu_js_storage_read, (size_t* count), {
   var text = Module.web.storage.read();
   if (text === null) return 0;
-  var size = lengthBytesUTF8(text) + 1;
-  var out = _malloc(size);
-  stringToUTF8(text, out, size);
+  var out = _malloc(text.length * 2 + 2);
+  if (!out) return 0;
+  for (var i = 0; i < text.length; ++i) HEAPU16[(out >> 1) + i] = text.charCodeAt(i);
+  HEAPU32[count >> 2] = text.length;
   return out;
 });
 EM_JS(int, gu_js_storage_write, (const char* text, size_t size), {
   return Module.web.storage.write(UTF8ToString(text, size)) ? 1 : 0;
 });
-EM_JS(void, gu_js_storage_set_aside, (const char* text, size_t size), {
-  Module.web.storage.setAside(UTF8ToString(text, size));
-});
+EM_JS(void, gu_js_storage_set_aside, (), { Module.web.storage.setAside(); });
 EM_JS(void, gu_js_announce_string, (int id, const char* text, size_t size), {
   Module.web.strings[id] = UTF8ToString(text, size);
 });
@@ -68,11 +69,12 @@ EM_JS(void, gu_js_log, (const char* line, size_t size), {
 
 namespace gu::web::page {
 
-std::optional<std::string> storageRead() {
-  char* text = gu_js_storage_read();
-  if (!text) return std::nullopt;
-  std::string out(text);
-  std::free(text);
+std::optional<std::u16string> storageRead() {
+  size_t count = 0;
+  uint16_t* units = gu_js_storage_read(&count);
+  if (!units) return std::nullopt;
+  std::u16string out(units, units + count);
+  std::free(units);
   return out;
 }
 
@@ -80,8 +82,8 @@ bool storageWrite(const std::string& text) {
   return gu_js_storage_write(text.data(), text.size()) != 0;
 }
 
-void storageSetAside(const std::string& text) {
-  gu_js_storage_set_aside(text.data(), text.size());
+void storageSetAside() {
+  gu_js_storage_set_aside();
 }
 
 void announceString(int id, const std::string& text) {

@@ -8,9 +8,9 @@
 
 namespace gu::web::page {
 
-std::optional<std::string> storageRead();
+std::optional<std::u16string> storageRead();
 bool storageWrite(const std::string& text);
-void storageSetAside(const std::string& text);
+void storageSetAside();
 
 void announceString(int id, const std::string& text);
 void resetStrings();

@@ -15,10 +15,13 @@ namespace gu::web {
 
 // Where the copy lives. The page's side reports a refusal to the player itself.
 struct StorageSlot {
-  std::function<std::optional<std::string>()> read;  // nullopt: nothing kept (or refused)
-  std::function<bool(const std::string&)> write;     // false: refused
-  // Keeps unreadable text under another key and clears the slot, so it is reported once.
-  std::function<void(const std::string&)> setAside;
+  // The kept text as the browser holds it: UTF-16 code units, every one of them (a NUL or a
+  // lone surrogate included). nullopt: nothing kept (or refused).
+  std::function<std::optional<std::u16string>()> read;
+  std::function<bool(const std::string&)> write;  // UTF-8; false: refused
+  // Moves the kept text, exactly as it is kept, under another key and clears the slot, so it
+  // is reported once and nothing of it is lost.
+  std::function<void()> setAside;
 };
 
 class StoreMirror {
@@ -36,6 +39,13 @@ class StoreMirror {
   static std::string encode(const std::map<std::string, int>& values);
   static std::optional<std::map<std::string, int>> decode(const std::string& text,
                                                           std::string* problem = nullptr);
+  // The kept code units as the UTF-8 bytes a file would hold; nullopt (and where, in
+  // `problem`) for a lone surrogate, which no file of text can hold.
+  static std::optional<std::string> utf8(const std::u16string& units,
+                                         std::string* problem = nullptr);
+  // The kept text read with the desktop file's rules, its size cap included.
+  static std::optional<std::map<std::string, int>> decodeKept(const std::u16string& units,
+                                                              std::string* problem = nullptr);
 
  private:
   StorageSlot slot_;

@@ -6,6 +6,7 @@
 #include "menus/pause.h"
 #include "platform/assets/load_error.h"
 #include "state/player_settings.h"
+#include "state/saved_ranges.h"
 
 namespace gu::web {
 
@@ -32,6 +33,7 @@ bool WebApp::start(const std::string& scene) {
     session_->log().setSink(page::log);
     Engine& engine = session_->engine();
     mirror_.load(session_->store(), session_->log());
+    keepSavedValuesInRange(session_->store(), session_->log());
     game::pickStartLanguage(engine, page::browserLanguage());
     engine.setSystemReducedMotion(page::prefersReducedMotion());
     player_settings::apply(engine);  // the stored choices

@@ -1,5 +1,8 @@
 #include "platform/assets/json_file.h"
 
+#include <set>
+#include <vector>
+
 #include "platform/assets/load_error.h"
 #include "platform/assets/regular_file.h"
 
@@ -95,24 +98,86 @@ size_t faultOffset(const std::string& text) {
   return finder.at;
 }
 
+struct DuplicateKey {
+  std::string place;
+};
+
+// Where the parser is (the JSON pointer of the value being read) and which keys each open object
+// has had, so a key given twice is caught at its second place rather than silently replacing
+// the first.
+class KeyTracker {
+ public:
+  void open(bool object) { levels_.push_back({object, {}, {}, 0}); }
+  void close() {
+    levels_.pop_back();
+    valueDone();
+  }
+  void key(const std::string& key) {
+    Level& top = levels_.back();
+    if (!top.keys.insert(key).second) {
+      top.key = key;
+      throw DuplicateKey{place()};
+    }
+    top.key = key;
+  }
+  // A value ended: in a list, the next one has the next index.
+  void valueDone() {
+    if (!levels_.empty() && !levels_.back().object) ++levels_.back().index;
+  }
+
+ private:
+  struct Level {
+    bool object;
+    std::set<std::string> keys;
+    std::string key;
+    size_t index;
+  };
+  std::string place() const {
+    std::string at;
+    for (const Level& l : levels_)
+      at = l.object ? pointerJoin(at, l.key) : pointerJoin(at, l.index);
+    return at;
+  }
+  std::vector<Level> levels_;
+};
+
 }  // namespace
 
 Json parseJsonText(const std::string& text, const std::string& file, FaultText faultText) {
   size_t depthOffset = 0;
   int depth = 0;
+  KeyTracker keys;
   // The callback sees every start and end of a container, so the depth is tracked before the
-  // parser builds anything deeper.
-  auto guard = [&](int, Json::parse_event_t event, Json&) {
-    if (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) {
-      if (++depth > kMaxJsonDepth) throw DepthExceeded{depthOffset};
-    } else if (event == Json::parse_event_t::object_end ||
-               event == Json::parse_event_t::array_end) {
-      --depth;
+  // parser builds anything deeper; and every key, so none is given twice in one object.
+  auto guard = [&](int, Json::parse_event_t event, Json& parsed) {
+    switch (event) {
+      case Json::parse_event_t::object_start:
+      case Json::parse_event_t::array_start:
+        if (++depth > kMaxJsonDepth) throw DepthExceeded{depthOffset};
+        keys.open(event == Json::parse_event_t::object_start);
+        break;
+      case Json::parse_event_t::object_end:
+      case Json::parse_event_t::array_end:
+        --depth;
+        keys.close();
+        break;
+      case Json::parse_event_t::key:
+        keys.key(parsed.get<std::string>());
+        break;
+      case Json::parse_event_t::value:
+        keys.valueDone();
+        break;
     }
     return true;
   };
+  // The parser takes a NUL for the end of the text: what follows one would go unread.
+  if (size_t nul = text.find('\0'); nul != std::string::npos)
+    throw LoadError(file, lineAndColumn(text, nul + 1), "invalid JSON: a NUL byte");
   try {
     return Json::parse(text, guard);
+  } catch (const DuplicateKey& d) {
+    // A key is a name of ours, never a secret: the place may show it.
+    throw LoadError(file, d.place, "appears twice");
   } catch (const DepthExceeded&) {
     // Find where the limit was crossed for the message.
     int d = 0;

@@ -50,4 +50,25 @@ bool readRegularFile(const std::string& path, size_t maxBytes, std::string& out,
   return true;
 }
 
+int openRegularFileForWriting(const std::string& path, std::string& why) {
+  // Non-blocking, so a FIFO with no reader fails at once instead of waiting for one; and no
+  // truncation before the file is known to be plain.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) {
+    why = errno == ENXIO ? "not a regular file" : std::strerror(errno);
+    return -1;
+  }
+  auto refuse = [&](std::string reason) {
+    failClosing(fd, why, std::move(reason));
+    return -1;
+  };
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return refuse(std::strerror(errno));
+  if (!S_ISREG(info.st_mode)) return refuse("not a regular file");
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || ::ftruncate(fd, 0) != 0)
+    return refuse(std::strerror(errno));
+  return fd;
+}
+
 }  // namespace gu

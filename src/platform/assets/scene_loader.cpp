@@ -223,13 +223,13 @@ void Builder::properties(GameObject& o, const Json& j, const Where& w, bool isOv
       o.local().position = vector3(v, kw, 0);
     } else if (key == "scale") {
       if (v.is_number()) {
-        float s = v.get<float>();
+        float s = number(v, kw);
         o.local().scale = {s, s, 1};
       } else {
         o.local().scale = vector3(v, kw, 1);
       }
     } else if (key == "rotation") {
-      o.local().rotation = v.is_number() ? Vec3{0, 0, v.get<float>()} : vector3(v, kw, 0);
+      o.local().rotation = v.is_number() ? Vec3{0, 0, number(v, kw)} : vector3(v, kw, 0);
     } else if (key == "canvas") {
       if (boolean(v, kw)) {
         if (o.parent()) kw.fail("a canvas must be a top-level object");

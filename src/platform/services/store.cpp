@@ -110,7 +110,15 @@ class ProgressReader {
 
 }  // namespace
 
+std::string tooLargeForProgress() {
+  return "larger than " + std::to_string(kMaxProgressFileBytes) + " bytes";
+}
+
 std::map<std::string, int> parseProgress(const std::string& text, const std::string& file) {
+  if (text.size() > kMaxProgressFileBytes) throw LoadError(file, "", tooLargeForProgress());
+  // The parser takes a NUL for the end of the text and would read a save cut short.
+  if (size_t nul = text.find('\0'); nul != std::string::npos)
+    throw LoadError(file, lineAndColumn(text, nul + 1), "not JSON: a NUL byte");
   if (text.find_first_not_of(" \t\r\n") == std::string::npos)
     throw LoadError(file, "", "empty file");
   std::map<std::string, int> values;
@@ -178,7 +186,11 @@ class PosixStoreFileOps final : public StoreFileOps {
     for (size_t end = dir.find('/', 1);; end = dir.find('/', end + 1)) {
       std::string part = dir.substr(0, end);
       // An existing folder may answer EEXIST, EROFS or EACCES: what counts is that it is there.
-      if (::mkdir(part.c_str(), 0777) != 0 && !isDirectory(part)) return failed();
+      if (::mkdir(part.c_str(), 0777) != 0 && !isDirectory(part)) {
+        if (errno != EEXIST) return failed();
+        lastError_ = part + " is not a folder";  // a file, a FIFO or a device in the way
+        return false;
+      }
       if (end == std::string::npos) return true;
     }
   }
@@ -260,6 +272,25 @@ void FileStore::setMany(const std::map<std::string, int>& values) {
     changed = true;
   }
   if (changed || unsaved_ || !pendingAside_.empty()) save();
+}
+
+bool FileStore::canSave(std::string& why) {
+  auto error = [this] {
+    std::string e = ops_->lastError();
+    return e.empty() ? std::string() : " (" + e + ")";
+  };
+  if (!ops_->makeDirs(dir_)) {
+    why = "cannot create the folder " + dir_ + error();
+    return false;
+  }
+  bool wrote = ops_->writeNew(tmpPath_, "");
+  if (!wrote) why = "cannot write in the folder " + dir_ + error();
+  ops_->remove(tmpPath_);
+  return wrote;
+}
+
+void FileStore::erase(const std::string& key) {
+  if (values_.erase(key) || unsaved_ || !pendingAside_.empty()) save();
 }
 
 // Collects what happened into one log line; a clean start says nothing.

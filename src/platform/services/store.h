@@ -18,13 +18,19 @@ class Store {
   // A save point: several keys written together. A FileStore replaces its file once for all of
   // them, so a stop at any moment leaves every one old or every one new, never a mix.
   virtual void setMany(const std::map<std::string, int>& values) = 0;
+  // Forgets a key, which then reads as never written.
+  virtual void erase(const std::string& key) = 0;
   virtual std::map<std::string, int> all() const = 0;
 };
 
 // Save files are a few hundred bytes; past this size a file is damaged, not read.
 inline constexpr size_t kMaxProgressFileBytes = 1u << 20;
 
-// The progress file's text: one JSON object of 32-bit integers, each key once, valid UTF-8.
+// What is said of a text past kMaxProgressFileBytes.
+std::string tooLargeForProgress();
+
+// The progress file's text: one JSON object of 32-bit integers, each key once, valid UTF-8,
+// at most kMaxProgressFileBytes.
 // Throws LoadError(file, place, what is wrong) for anything else; the message never quotes the
 // file's bytes. The browser's copy is read the same way.
 std::map<std::string, int> parseProgress(const std::string& text, const std::string& file);
@@ -41,6 +47,7 @@ class MemoryStore final : public Store {
   void setMany(const std::map<std::string, int>& values) override {
     for (const auto& [key, value] : values) values_[key] = value;
   }
+  void erase(const std::string& key) override { values_.erase(key); }
   std::map<std::string, int> all() const override { return values_; }
 
  private:
@@ -83,11 +90,16 @@ class FileStore final : public Store {
   int get(const std::string& key) const override;
   void set(const std::string& key, int value) override;
   void setMany(const std::map<std::string, int>& values) override;
+  void erase(const std::string& key) override;
   std::map<std::string, int> all() const override { return values_; }
 
   const std::string& path() const { return path_; }
   // False while a change is only in memory: the last write failed and the next set retries.
   bool saved() const { return !unsaved_; }
+  // Whether progress can be saved here at all: the folder is there and takes a new file (one is
+  // made and removed). False with the reason in `why`; a start asks once, so the player hears
+  // of it before playing rather than after.
+  bool canSave(std::string& why);
 
  private:
   void load();

@@ -1,0 +1,61 @@
+#include "state/saved_ranges.h"
+
+#include <algorithm>
+
+#include "menus/language.h"
+#include "state/inisial.h"
+#include "state/player_settings.h"
+
+namespace gu {
+
+namespace {
+constexpr int kFloors = 20;
+constexpr int kMaxMoney = 99999;
+}  // namespace
+
+const std::vector<SavedRange>& savedRanges() {
+  static const std::vector<SavedRange> ranges = {
+      {saved::kStage, 1, kFloors, SavedRange::Clamp},
+      {saved::kEndStage, 1, kFloors, SavedRange::Clamp},
+      {saved::kMoney, 0, kMaxMoney, SavedRange::Clamp},
+      {player_settings::kMusic, 0, 1, SavedRange::Drop},
+      {player_settings::kSound, 0, 1, SavedRange::Drop},
+      {player_settings::kVibration, 0, 1, SavedRange::Drop},
+      {saved::kLanguage, kEnglish, kJapanese, SavedRange::Drop},
+  };
+  return ranges;
+}
+
+void keepSavedValuesInRange(Store& store, Log& log) {
+  std::map<std::string, int> values = store.all();
+  std::map<std::string, int> fixed;
+  std::vector<std::string> dropped, said;
+  for (const SavedRange& r : savedRanges()) {
+    auto it = values.find(r.key);
+    if (it == values.end() || (it->second >= r.lo && it->second <= r.hi)) continue;
+    std::string was = r.key + " " + std::to_string(it->second);
+    if (r.fix == SavedRange::Drop) {
+      dropped.push_back(r.key);
+      values.erase(it);
+      said.push_back(was + " dropped");
+    } else {
+      it->second = fixed[r.key] = std::clamp(it->second, r.lo, r.hi);
+      said.push_back(was + " made " + std::to_string(it->second));
+    }
+  }
+  // The floor being played is one the player has reached.
+  auto stage = values.find(saved::kStage), end = values.find(saved::kEndStage);
+  if (stage != values.end() && end != values.end() && stage->second > end->second) {
+    said.push_back(std::string(saved::kEndStage) + " " + std::to_string(end->second) + " made " +
+                   std::to_string(stage->second) + ", the stage reached");
+    fixed[saved::kEndStage] = stage->second;
+  }
+  if (said.empty()) return;
+  if (!fixed.empty()) store.setMany(fixed);
+  for (const std::string& key : dropped) store.erase(key);
+  std::string line = "store: values out of range:";
+  for (size_t i = 0; i < said.size(); ++i) line += (i ? "; " : " ") + said[i];
+  log.write(line + "; the rest of the save is kept");
+}
+
+}  // namespace gu
