@@ -9,18 +9,9 @@
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
 #include "platform/services/store.h"
+#include "state/languages.h"
 
 namespace gu {
-
-namespace saved {
-inline const char* const kLanguage = "Language";
-}  // namespace saved
-
-// The store's values, which are also the places of the string tables in the engine's strings.
-enum Language : int { kEnglish = 0, kJapanese = 1 };
-// The string tables (assets/texts/<name>), in that order; English is the base a missing
-// translation falls back to.
-inline const std::array<const char*, 2> kLanguageTables = {"en", "ja"};
 
 // Japanese for a system language tag naming it ("ja", "ja_JP.UTF-8", "ja-JP"), else English.
 Language systemLanguage(const std::string& tag);

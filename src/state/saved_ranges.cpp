@@ -2,27 +2,30 @@
 
 #include <algorithm>
 
-#include "menus/language.h"
+#include "state/floors.h"
 #include "state/inisial.h"
+#include "state/languages.h"
 #include "state/player_settings.h"
 
 namespace gu {
 
 namespace {
-constexpr int kFloors = 20;
 constexpr int kMaxMoney = 99999;
 }  // namespace
 
-const std::vector<SavedRange>& savedRanges() {
-  static const std::vector<SavedRange> ranges = {
-      {saved::kStage, 1, kFloors, SavedRange::Clamp},
-      {saved::kEndStage, 1, kFloors, SavedRange::Clamp},
+std::vector<SavedRange> savedRanges() {
+  std::vector<SavedRange> ranges = {
+      {saved::kStage, 1, floorCount(), SavedRange::Clamp},
+      {saved::kEndStage, 1, floorCount(), SavedRange::Clamp},
       {saved::kMoney, 0, kMaxMoney, SavedRange::Clamp},
-      {player_settings::kMusic, 0, 1, SavedRange::Drop},
-      {player_settings::kSound, 0, 1, SavedRange::Drop},
-      {player_settings::kVibration, 0, 1, SavedRange::Drop},
-      {saved::kLanguage, kEnglish, kJapanese, SavedRange::Drop},
   };
+  // The player's switches (music, sound, vibration, the assists), the language, and each
+  // floor's slower-clock mark.
+  for (const player_settings::Switch& s : player_settings::kSwitches)
+    ranges.push_back({s.key, 0, 1, SavedRange::Drop});
+  ranges.push_back({saved::kLanguage, kEnglish, kJapanese, SavedRange::Drop});
+  for (int floor = 1; floor <= floorCount(); ++floor)
+    ranges.push_back({player_settings::clockClearKey(floor), 0, 1, SavedRange::Drop});
   return ranges;
 }
 

@@ -21,7 +21,7 @@ struct SavedRange {
 
 // Every saved key with a range; a new key is one more line here (a numbered family, such as a
 // best time per floor, a loop).
-const std::vector<SavedRange>& savedRanges();
+std::vector<SavedRange> savedRanges();
 
 // Brings the store's values into their ranges; keys never written are left alone.
 void keepSavedValuesInRange(Store& store, Log& log);
