@@ -5,6 +5,8 @@
 
 #include "menus/scene_change.h"
 #include "platform/core/engine.h"
+#include "platform/render/text.h"
+#include "state/best_rewards.h"
 #include "state/inisial.h"
 #include "state/objects.h"
 
@@ -102,6 +104,24 @@ void Menu_Return::lookups(Lookups& l) {
 
 void Select_Floor::lookups(Lookups& l) {
   l.object("bba");
+}
+
+void Best_Rewards::lookups(Lookups& l) {
+  for (int i = 0; i < kFloors; ++i) l.object("best" + twoDigits(i + 1));
+}
+
+void Best_Rewards::setUp() {
+  for (int floor = 1; floor <= kFloors; ++floor) {
+    GameObject* pill = find("best" + twoDigits(floor));
+    if (!pill) continue;
+    int best = best_rewards::best(engine().store(), floor);
+    if (best <= 0 || !floorReached(floor, Inisial::end_stage)) {
+      pill->hide();
+      continue;
+    }
+    for (GameObject* child : pill->children())
+      if (Text* t = child->text()) t->setLiteral(std::to_string(best));
+  }
 }
 
 }  // namespace gu

@@ -44,6 +44,14 @@ class Menu_Return : public Component {
   void Menu_Touch();
 };
 
+// The best reward earned on each cleared floor, in a pill under its button ("best01" ..
+// "best20"); floors without one show none.
+class Best_Rewards : public Component {
+ public:
+  void lookups(Lookups& l) override;
+  void setUp() override;
+};
+
 class Select_Floor : public Component {
  public:
   GameObject* bba_obj = nullptr;

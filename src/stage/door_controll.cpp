@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
+#include "state/best_rewards.h"
 #include "state/coins.h"
 #include "state/inisial.h"
 #include "state/objects.h"
+#include "state/player_settings.h"
 
 namespace gu {
 
@@ -19,8 +23,8 @@ void Door_Controll::fields(Fields& f) {
 }
 
 namespace {
-const char* const kSceneStartNames[] = {"menu_btn", "next_btn", "item_back",  "item01",
-                                        "item02",   "item03",   "Turn_Button"};
+const char* const kSceneStartNames[] = {"menu_btn", "next_btn", "item_back",   "item01",
+                                        "item02",   "item03",   "Turn_Button", "new_best"};
 const char* const kSetUpNames[] = {"door_left", "door_right",  "clear",
                                    "get_coin",  "getcoin1000", "getcoin100",
                                    "getcoin10", "getcoin1",    "Controller"};
@@ -28,6 +32,7 @@ constexpr float kClearDelay = 1.0f;   // seconds from the goal to the clear scre
 constexpr float kEndingDelay = 2.0f;  // seconds from then to the ending, after stage 20
 constexpr int kLastStage = 20;
 constexpr int kCoinsPerSecond = 100;
+constexpr int kWinBuzz = 80;  // milliseconds of vibration for a win
 }  // namespace
 
 void Door_Controll::lookups(Lookups& l) {
@@ -45,6 +50,7 @@ void Door_Controll::sceneStart() {
   item02 = find("item02");
   item03 = find("item03");
   turn_button = find("Turn_Button");
+  new_best = find("new_best");
 }
 
 void Door_Controll::RequestInterstitial() {
@@ -69,7 +75,7 @@ void Door_Controll::setUp() {
   Controller = find("Controller");
   Door_Anim = Controller ? Controller->animator() : nullptr;
   for (GameObject* o : {get_coin, coin1000, coin100, coin10, coin1, menu_btn, next_btn, item_back,
-                        item01, item02, item03, obj_clear})
+                        item01, item02, item03, obj_clear, new_best})
     hide(o);
   clear_disp = 0;
   Inisial::game_over = 0;
@@ -87,6 +93,7 @@ void Door_Controll::frame() {
       for (GameObject* o : {item_back, item01, item02, item03, turn_button}) hide(o);
       goal_second = Inisial::second;
       door_close = 1;
+      player_settings::vibrate(engine(), kWinBuzz);
     }
     // Decided once: the clear of floor 19 advances the stage to 20, which must not turn its
     // clear screen into the ending.
@@ -111,6 +118,7 @@ void Door_Controll::frame() {
 }
 
 void Door_Controll::clearOnce() {
+  int cleared = Inisial::stage;
   if (Inisial::stage < kLastStage) Inisial::stage += 1;
   if (Inisial::stage > Inisial::end_stage) Inisial::end_stage = Inisial::stage;
   stage_move = 1;
@@ -118,9 +126,12 @@ void Door_Controll::clearOnce() {
   Inisial::all_money = std::min(creditCoins(Inisial::all_money, sum_coin), kCoinCap);
   func_CoinDisp();
   clear_sound.play();
-  engine().store().setMany({{saved::kStage, Inisial::stage},
-                            {saved::kEndStage, Inisial::end_stage},
-                            {saved::kMoney, Inisial::all_money}});
+  std::map<std::string, int> save{{saved::kStage, Inisial::stage},
+                                  {saved::kEndStage, Inisial::end_stage},
+                                  {saved::kMoney, Inisial::all_money}};
+  bool newBest = best_rewards::record(engine().store(), cleared, sum_coin, save);
+  engine().store().setMany(save);
+  if (newBest) show(new_best);
   for (GameObject* o : {get_coin, coin1000, coin100, coin10, coin1, menu_btn, next_btn}) show(o);
   if (engine().random().range(0, 3) == 1 && interstitial && interstitial->isLoaded())
     interstitial->show();

@@ -41,6 +41,8 @@ void registerFrameComponents(ComponentRegistry& r) {
   r.add<Floor_Caption>("Floor_Caption");
   r.add<Tutorial_Hand>("Tutorial_Hand");
   r.add<TimesUp_Beat>("TimesUp_Beat");
+  r.add<Penalty_Pop>("Penalty_Pop");
+  r.add<Coin_Flight>("Coin_Flight");
 }
 
 }  // namespace gu
