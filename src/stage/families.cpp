@@ -43,6 +43,7 @@ void registerFrameComponents(ComponentRegistry& r) {
   r.add<TimesUp_Beat>("TimesUp_Beat");
   r.add<Penalty_Pop>("Penalty_Pop");
   r.add<Coin_Flight>("Coin_Flight");
+  r.add<Goal_Tumble>("Goal_Tumble");
 }
 
 }  // namespace gu

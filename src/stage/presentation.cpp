@@ -22,15 +22,19 @@ constexpr float kCaptionLength = 2.0f;            // seconds the floor's goal sh
 constexpr float kCaptionSlide = 0.25f;            // seconds it takes to slide in, and out
 constexpr float kCaptionDrop = 60.0f;             // canvas pixels it slides
 constexpr float kHandCycle = 1.6f;                // seconds of one drag the hand shows
-constexpr Vec2 kFingertip{25, 62};    // from the hand's fingertip to its picture's centre
-constexpr float kPopLength = 1.2f;    // seconds the cost of a wrong item shows
-constexpr float kPopRise = 50.0f;     // canvas pixels it rises meanwhile
-constexpr int kPenaltyBuzz = 60;      // milliseconds of vibration for a wrong item
-constexpr float kCoinFlight = 0.5f;   // seconds each coin takes to reach the balance
-constexpr float kCoinStagger = 0.1f;  // seconds between two coins' starts
-constexpr float kCoinArc = 120.0f;    // canvas pixels each coin bows upwards on its way
-const Vec2 kBalanceCoin{-75, 0};      // from the balance panel's centre to its coin
-const Vec2 kWonCoin{-155, 0};         // from the coins won's centre to their coin
+constexpr Vec2 kFingertip{25, 62};      // from the hand's fingertip to its picture's centre
+constexpr float kPopLength = 1.2f;      // seconds the cost of a wrong item shows
+constexpr float kPopRise = 50.0f;       // canvas pixels it rises meanwhile
+constexpr int kPenaltyBuzz = 60;        // milliseconds of vibration for a wrong item
+constexpr float kCoinFlight = 0.5f;     // seconds each coin takes to reach the balance
+constexpr float kCoinStagger = 0.1f;    // seconds between two coins' starts
+constexpr float kCoinArc = 120.0f;      // canvas pixels each coin bows upwards on its way
+const Vec2 kBalanceCoin{-75, 0};        // from the balance panel's centre to its coin
+const Vec2 kWonCoin{-155, 0};           // from the coins won's centre to their coin
+constexpr float kTumbleGravity = 14.0f;  // world units per second squared of the fall
+constexpr float kTumbleHop = 1.0f;       // world units per second it first bounces up
+constexpr float kTumbleDrift = 1.5f;     // world units per second it is knocked aside
+constexpr float kTumbleSpin = 540.0f;   // degrees per second it spins
 }  // namespace
 
 void Time_Warning::lookups(Lookups& l) {
@@ -208,6 +212,39 @@ void Coin_Flight::frame() {
     coins_[i]->setLocalScale({s, s, 1});
   }
   if (second > kCoinFlight + kCoinStagger * float(coins_.size())) second = -1;
+}
+
+void Goal_Tumble::fields(Fields& f) {
+  f("gone", gone);
+  f("stand_in", stand_in);
+  f("fall_sound", fall_sound);
+}
+
+void Goal_Tumble::setUp() {
+  hide(stand_in);
+}
+
+void Goal_Tumble::frame() {
+  if (!gone || !stand_in) return;
+  if (second < 0) {
+    if (Inisial::game_goal != 1 || gone->shownInHierarchy()) {
+      // Where it was last seen, as big as it was.
+      from_ = gone->position();
+      scale_ = gone->worldScale().x;
+      return;
+    }
+    second = 0;
+    fall_sound.play();
+    stand_in->show();
+  }
+  second += engine().frameTime();
+  float t = second;
+  float y = from_.y + kTumbleHop * t - 0.5f * kTumbleGravity * t * t;
+  float drift = from_.x > 0 ? -kTumbleDrift : kTumbleDrift;  // towards the middle
+  stand_in->setPosition({from_.x + drift * t, y, from_.z});
+  float s = scale_ * std::max(0.4f, 1 - 0.4f * t);
+  stand_in->setLocalScale({s, s, 1});
+  stand_in->setRotation({0, 0, -kTumbleSpin * t});
 }
 
 void TimesUp_Beat::fields(Fields& f) {

@@ -94,6 +94,24 @@ class Coin_Flight : public Component {
   int money_ = 0;
 };
 
+// A winning blow that takes something out of the scene (floor 20's UFO) still shows: at the
+// goal a stand-in takes its place and size and tumbles down, spinning, while the doors close.
+class Goal_Tumble : public Component {
+ public:
+  GameObject* gone = nullptr;      // what the goal hides
+  GameObject* stand_in = nullptr;  // what falls in its place
+  AudioSource fall_sound;
+  float second = -1;  // seconds into the fall, or below 0
+
+  void fields(Fields& f) override;
+  void setUp() override;
+  void frame() override;
+
+ private:
+  Vec3 from_;
+  float scale_ = 1;
+};
+
 // The game-over scene's first beat: after a time-out a stopwatch stamp and "Time's up!".
 class TimesUp_Beat : public Component {
  public:
