@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -223,6 +226,68 @@ TEST(Title, TheFirstButtonSaysPlayUntilAFloorIsCleared) {
     h.scene("title");
     EXPECT_EQ(h.engine().find("Start_Btn_label")->text()->key, c.label) << c.endStage;
   }
+}
+
+// ---- The ending ----
+
+double luminance(const std::string& hex) {
+  auto channel = [&](int at) {
+    double c = std::stoi(hex.substr(size_t(at), 2), nullptr, 16) / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(1) + 0.7152 * channel(3) + 0.0722 * channel(5);
+}
+
+double contrast(const std::string& a, const std::string& b) {
+  double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(EndingPictures, EveryCaptionHasItsPictureAndReadsAtFourAndAHalfToOne) {
+  // The colour each label's words sit on: the main fill of the picture behind them.
+  const std::map<std::string, std::string> behind = {{"sprites/menus/caption_card.svg", "#fff6e9"},
+                                                     {"sprites/ui/clear_banner.svg", "#2ec4b6"},
+                                                     {"sprites/menus/speech_bubble.svg", "#fff6e9"},
+                                                     {"sprites/title/logo_plate.svg", "#fff6e9"},
+                                                     {"sprites/ui/btn_wide.svg", "#ffc845"}};
+  Json scene = Json::parse(std::ifstream(kAssets + "/scenes/ending.json"));
+  int captions = 0;
+  std::function<void(const Json&, const std::string&)> walk = [&](const Json& o,
+                                                                  const std::string& under) {
+    std::string image = under;
+    if (o.contains("sprite"))
+      image = o["sprite"].is_string() ? o["sprite"].get<std::string>()
+                                      : o["sprite"]["image"].get<std::string>();
+    std::string name = o.value("name", "");
+    if (name.size() == 6 && name.compare(0, 4, "disp") == 0) {
+      ++captions;
+      bool pictured = false;
+      for (const Json& child : o["children"])
+        pictured = pictured || child.value("name", "").compare(0, 3, "pic") == 0;
+      EXPECT_TRUE(pictured) << name << " has its picture";
+    }
+    if (o.contains("text") && o["text"].contains("key")) {
+      ASSERT_EQ(behind.count(image), 1u) << name << ": on " << image;
+      std::string colour = o["text"].value("color", "#2b2233");
+      EXPECT_GE(contrast(colour, behind.at(image)), 4.5)
+          << name << ": " << colour << " on " << image;
+    }
+    for (const Json& child : o.value("children", Json::array())) walk(child, image);
+  };
+  for (const Json& o : scene["objects"]) walk(o, "");
+  EXPECT_EQ(captions, 15);
+}
+
+TEST(EndingPictures, ThePhewAppearsWithItsBanner) {
+  Session h({kAssets, ""});
+  I::stage = 20;
+  h.scene("ending");
+  h.wait(28.05);
+  GameObject* banner = h.engine().find("seccess_banner");
+  GameObject* words = h.engine().find("seccess_label");
+  ASSERT_TRUE(banner && words);
+  EXPECT_EQ(words->pose().offset.y, banner->pose().offset.y) << "the words ride on the band";
+  EXPECT_EQ(words->pose().scale.x, banner->pose().scale.x);
 }
 
 }  // namespace
