@@ -62,9 +62,7 @@ void Reset_Btn::setUp() {
 // Asks first, saying what the balance becomes.
 void Reset_Btn::Start_Touch() {
   start_sound.play();
-  std::string words = engine().strings().get("reset_text");
-  size_t at = words.find("{n}");
-  if (at != std::string::npos) words.replace(at, 3, std::to_string(kResetCoins));
+  std::string words = withNumber(engine().strings().get("reset_text"), kResetCoins);
   if (Text* t = reset_text ? reset_text->text() : nullptr) t->setLiteral(words);
   show(reset_confirm);
 }

@@ -22,19 +22,19 @@ constexpr float kCaptionLength = 2.0f;            // seconds the floor's goal sh
 constexpr float kCaptionSlide = 0.25f;            // seconds it takes to slide in, and out
 constexpr float kCaptionDrop = 60.0f;             // canvas pixels it slides
 constexpr float kHandCycle = 1.6f;                // seconds of one drag the hand shows
-constexpr Vec2 kFingertip{25, 62};      // from the hand's fingertip to its picture's centre
-constexpr float kPopLength = 1.2f;      // seconds the cost of a wrong item shows
-constexpr float kPopRise = 50.0f;       // canvas pixels it rises meanwhile
-constexpr int kPenaltyBuzz = 60;        // milliseconds of vibration for a wrong item
-constexpr float kCoinFlight = 0.5f;     // seconds each coin takes to reach the balance
-constexpr float kCoinStagger = 0.1f;    // seconds between two coins' starts
-constexpr float kCoinArc = 120.0f;      // canvas pixels each coin bows upwards on its way
-const Vec2 kBalanceCoin{-75, 0};        // from the balance panel's centre to its coin
-const Vec2 kWonCoin{-155, 0};           // from the coins won's centre to their coin
+constexpr Vec2 kFingertip{25, 62};       // from the hand's fingertip to its picture's centre
+constexpr float kPopLength = 1.2f;       // seconds the cost of a wrong item shows
+constexpr float kPopRise = 50.0f;        // canvas pixels it rises meanwhile
+constexpr int kPenaltyBuzz = 60;         // milliseconds of vibration for a wrong item
+constexpr float kCoinFlight = 0.5f;      // seconds each coin takes to reach the balance
+constexpr float kCoinStagger = 0.1f;     // seconds between two coins' starts
+constexpr float kCoinArc = 120.0f;       // canvas pixels each coin bows upwards on its way
+const Vec2 kBalanceCoin{-75, 0};         // from the balance panel's centre to its coin
+const Vec2 kWonCoin{-155, 0};            // from the coins won's centre to their coin
 constexpr float kTumbleGravity = 14.0f;  // world units per second squared of the fall
 constexpr float kTumbleHop = 1.0f;       // world units per second it first bounces up
 constexpr float kTumbleDrift = 1.5f;     // world units per second it is knocked aside
-constexpr float kTumbleSpin = 540.0f;   // degrees per second it spins
+constexpr float kTumbleSpin = 540.0f;    // degrees per second it spins
 }  // namespace
 
 void Time_Warning::lookups(Lookups& l) {
@@ -156,10 +156,8 @@ void Penalty_Pop::frame() {
     error_sound.play();
     player_settings::vibrate(engine(), kPenaltyBuzz);
     show(pop_);
-    std::string words = engine().strings().get("penalty_pop");
-    size_t at = words.find("{n}");
-    if (at != std::string::npos)
-      words.replace(at, 3, std::to_string(int(std::lround(penalty::lastSeconds()))));
+    std::string words =
+        withNumber(engine().strings().get("penalty_pop"), int(std::lround(penalty::lastSeconds())));
     if (pop_)
       for (GameObject* child : pop_->children())
         if (Text* t = child->text()) t->setLiteral(words);
