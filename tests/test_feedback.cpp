@@ -95,6 +95,46 @@ TEST(Clear, CoinsFlyIntoTheBalanceWhileItCountsUp) {
     EXPECT_FALSE(shown(p.h(), "fly_coin" + std::to_string(n))) << "all landed: coin " << n;
 }
 
+TEST(Buzz, AWrongItemAndAWinAreFeltAndTheSettingSilencesBoth) {
+  for (bool allowed : {true, false}) {
+    Player p(1, 1500);
+    std::vector<int> buzzes;
+    p.h().engine().setVibrator([&](int ms) { buzzes.push_back(ms); });
+    if (!allowed) p.h().store().set("Vibration", 0);
+    ASSERT_TRUE(p.buyAndClose("apple"));
+    ASSERT_TRUE(p.buyAndClose("banana"));
+    buzzes.clear();  // the purchases' own
+    p.use(1);
+    p.h().wait(1.6);
+    p.use(2);
+    p.h().wait(1.5 + 0.1);
+    ASSERT_EQ(I::game_goal, 1);
+    if (allowed)
+      EXPECT_EQ(buzzes, (std::vector<int>{60, 80})) << "the wrong item, then the win";
+    else
+      EXPECT_TRUE(buzzes.empty()) << "buzz off";
+  }
+}
+
+TEST(FloorTwenty, TheSwattedUfoTumblesDownWhereItWas) {
+  Session h({kAssets, ""});
+  I::stage = 20;
+  I::end_stage = 20;
+  h.scene("stage20");
+  EXPECT_FALSE(shown(h, "ufo_down"));
+  Vec3 last;
+  for (int presses = 0; I::game_goal != 1 && presses < 60; ++presses) {
+    last = h.engine().find("ufo")->position();
+    h.tap(Target::name("ufo"));
+    h.wait(0.55);
+  }
+  ASSERT_EQ(I::game_goal, 1);
+  ASSERT_TRUE(shown(h, "ufo_down")) << "in the UFO's place";
+  EXPECT_FALSE(shown(h, "ufo"));
+  EXPECT_LT(h.engine().find("ufo_down")->position().y, last.y) << "falling";
+  EXPECT_GT(timesPlayed(h, "fall"), 0);
+}
+
 // ---- Best rewards ----
 
 TEST(BestRewards, KeptAtTheClearInTheSaveBeatenOrNot) {
