@@ -206,6 +206,7 @@ TEST(AskFirst, HomeAndResetAskAndOnlyYesDoesIt) {
        [](Session& h) {
          EXPECT_EQ(I::all_money, 5000);
          EXPECT_EQ(I::stage, 1);
+         EXPECT_FALSE(shown(h, "Reset_Confirm"));
        }},
       {"reset, then keep: nothing changes", "title", "Reset_Btn", "Reset_Confirm", "ResetNo_Btn",
        [](Session& h) {
