@@ -103,11 +103,13 @@ class TwentyOneFloors {
     floor21["name"] = "floor21";
     floor21["button"]["click"] = "SelectLogic/Select_Floor.Floor21_select";
     list->push_back(floor21);
-    Json* badge20 = objectNamed(scene, "clock_badge20", &list);
-    ASSERT_TRUE(badge20 && list);
-    Json badge21 = *badge20;
-    badge21["name"] = "clock_badge21";
-    list->push_back(badge21);
+    for (const char* family : {"clock_badge", "best"}) {  // the marks under each button
+      Json* mark20 = objectNamed(scene, std::string(family) + "20", &list);
+      ASSERT_TRUE(mark20 && list) << family;
+      Json mark21 = *mark20;
+      mark21["name"] = std::string(family) + "21";
+      list->push_back(mark21);
+    }
     Json* marks = componentOf(scene, "Menu_Return");
     ASSERT_TRUE(marks);
     (*marks)["floor21_sel"] = (*marks)["floor20_sel"];

@@ -6,6 +6,7 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -100,6 +101,54 @@ TEST(LanguageTables, TheQuizsRightAnswersStayRightInJapanese) {
       EXPECT_EQ(s.table(kEnglish).at(key) == answer.first, right) << key;
       EXPECT_EQ(s.table(kJapanese).at(key) == answer.second, right) << key;
     }
+  }
+}
+
+// The floor's strip says what the floor wants; the trick is the player's to find. A reviewer's
+// short list per floor of the words that would give it away.
+TEST(LanguageTables, NoFloorStripGivesItsTrickAway) {
+  struct Case {
+    int floor;
+    std::vector<std::string> en, ja;
+  };
+  const Case cases[] = {
+      {1, {"banana", "slip"}, {"バナナ", "すべ"}},
+      {6, {"both", "second", "two"}, {"おかわり", "2つ", "ふたつ"}},
+      {9, {"fill", "full", "slot"}, {"うめ", "いっぱい", "アイテム欄"}},
+      {15, {"ball", "cheap"}, {"ボール", "安い"}},
+      {17, {"string", "change"}, {"ひも", "おつり"}},
+      {18, {"small", "shrink", "light"}, {"小さく", "ライト"}},
+  };
+  Strings s = Strings::loadLanguages(AssetRoot(kAssets), {"en", "ja"});
+  for (const Case& c : cases) {
+    std::string key =
+        std::string("floor_goal_") + (c.floor < 10 ? "0" : "") + std::to_string(c.floor);
+    std::string en = s.table(kEnglish).at(key);
+    std::transform(en.begin(), en.end(), en.begin(),
+                   [](unsigned char ch) { return char(std::tolower(ch)); });
+    const std::string& ja = s.table(kJapanese).at(key);
+    for (const std::string& word : c.en)
+      EXPECT_EQ(en.find(word), std::string::npos) << key << " gives away \"" << word << "\"";
+    for (const std::string& word : c.ja)
+      EXPECT_EQ(ja.find(word), std::string::npos) << key << " (ja) gives away \"" << word << "\"";
+  }
+}
+
+// A hint points at the trick; it is no list of steps, in either language.
+TEST(LanguageTables, NoHintIsAListOfSteps) {
+  const std::vector<std::string> steps_en = {"first,", "step", "after that"};
+  const std::vector<std::string> steps_ja = {"まずは", "先に", "てから", "あとは"};
+  Strings s = Strings::loadLanguages(AssetRoot(kAssets), {"en", "ja"});
+  for (int floor = 1; floor <= 20; ++floor) {
+    std::string key = std::string("hint_stage") + (floor < 10 ? "0" : "") + std::to_string(floor);
+    std::string en = s.table(kEnglish).at(key);
+    std::transform(en.begin(), en.end(), en.begin(),
+                   [](unsigned char ch) { return char(std::tolower(ch)); });
+    const std::string& ja = s.table(kJapanese).at(key);
+    for (const std::string& word : steps_en)
+      EXPECT_EQ(en.find(word), std::string::npos) << key << ": \"" << word << "\"";
+    for (const std::string& word : steps_ja)
+      EXPECT_EQ(ja.find(word), std::string::npos) << key << " (ja): \"" << word << "\"";
   }
 }
 

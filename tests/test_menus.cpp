@@ -123,6 +123,7 @@ TEST_F(Menus, ResetGivesStageOneAndFiveThousandCoinsInMemoryOnly) {
   I::item_num = 2;
   I::popup_lock = 1;
   h->tap(Target::name("Reset_Btn"));
+  h->tap(Target::name("ResetYes_Btn"));
   EXPECT_EQ(I::stage, 1);
   EXPECT_EQ(I::item_num, 0);
   EXPECT_EQ(I::all_money, 5000);
@@ -145,6 +146,7 @@ TEST_F(Menus, ATitleLoadAfterAResetBringsTheStoredValuesBack) {
   h->store().set("Money", 300);
   h->scene("title");
   h->tap(Target::name("Reset_Btn"));
+  h->tap(Target::name("ResetYes_Btn"));
   h->scene("title");
   EXPECT_EQ(I::stage, 4);
   EXPECT_EQ(I::all_money, 300);

@@ -141,6 +141,7 @@ TEST_F(Stage5, TheHitAreaIsClassWideAndKeptOnTheNextVisitUntilHerFirstStep) {
   runUntil(15);
   ASSERT_EQ(Bba05_Run::hit_area, 1);
   h->tap(Target::name("Home_Btn"));
+  h->tap(Target::name("QuitYes_Btn"));
   h->step();
   ASSERT_EQ(h->engine().sceneName(), "title");
   h->scene("stage05");

@@ -142,6 +142,7 @@ TEST_F(Stage12, AfterTheClearTheButtonNoLongerWorks) {
 TEST_F(Stage12, ComingBackAfterLeavingWhileHeldStartsWithThemWalking) {
   pressButton();
   h->tap(Target::name("Home_Btn"));
+  h->tap(Target::name("QuitYes_Btn"));
   h->step();
   ASSERT_EQ(h->engine().sceneName(), "title");
   EXPECT_EQ(h->dump()["statics"]["Koronda_Btn"]["koronda_flg"], 1) << "class-wide, kept";

@@ -428,8 +428,12 @@ TEST(StageStateReset, EveryWayOutClearsTheFourteenFields) {
        [](Session& h) { h.tap(Target::name("Retry_Btn")); }, "stage04", "retry", true},
       {"back to the title from the game-over scene", "gameover",
        [](Session& h) { h.tap(Target::name("Title_Btn")); }, "title", "menu", true},
-      {"home from a stage", "stage04", [](Session& h) { h.tap(Target::name("Home_Btn")); }, "title",
-       "button", false},
+      {"home from a stage", "stage04",
+       [](Session& h) {
+         h.tap(Target::name("Home_Btn"));
+         h.tap(Target::name("QuitYes_Btn"));
+       },
+       "title", "button", false},
       {"next from a cleared stage", "stage04",
        [](Session& h) {
          h.engine().find("next_btn");

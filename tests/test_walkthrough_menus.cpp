@@ -45,7 +45,8 @@ TEST(WalkthroughMenus, ContinueWinGoHomeAndPickFloorOneFromTheSelectScreen) {
   tapAndLoad(h, "next_btn");
   ASSERT_EQ(h.engine().sceneName(), "stage02");
   EXPECT_EQ(sprite(h, "floor_no1"), "sprites/digits/2.svg") << "the floor above the doors";
-  tapAndLoad(h, "Home_Btn");
+  h.tap(Target::name("Home_Btn"));
+  tapAndLoad(h, "QuitYes_Btn");
   ASSERT_EQ(h.engine().sceneName(), "title");
   EXPECT_EQ(I::end_stage, 2) << "read back from the store";
   tapAndLoad(h, "Select_Btn");
@@ -71,7 +72,8 @@ TEST(WalkthroughMenus, AnOldFloorFromTheSelectScreenLeavesContinueAtTheHighest) 
   h.wait(1.6);
   tapAndLoad(h, "floor07");
   ASSERT_EQ(h.engine().sceneName(), "stage07");
-  tapAndLoad(h, "Home_Btn");
+  h.tap(Target::name("Home_Btn"));
+  tapAndLoad(h, "QuitYes_Btn");
   tapAndLoad(h, "Start_Btn");
   EXPECT_EQ(h.engine().sceneName(), "stage12");
 }
@@ -88,6 +90,7 @@ TEST(WalkthroughMenus, HelpThenResetThenContinue) {
   h.tap(Target::name("close_btn"));
   EXPECT_FALSE(shown(h, "help_disp"));
   h.tap(Target::name("Reset_Btn"));
+  h.tap(Target::name("ResetYes_Btn"));
   EXPECT_EQ(I::all_money, 5000);
   tapAndLoad(h, "Start_Btn");
   EXPECT_EQ(h.engine().sceneName(), "stage03");

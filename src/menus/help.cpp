@@ -60,6 +60,12 @@ void help_disp::frame() {
   }
 }
 
+void help_disp::Next_Touch() {
+  if (Inisial::help_disp != 1 || !help_obj || !help_obj->shownInHierarchy()) return;
+  turnPage();
+  second = 0;
+}
+
 void help_disp::turnPage() {
   switch (disp_flg) {
     case 1:

@@ -1,6 +1,7 @@
 #pragma once
-// The title's help screen: a full-screen picture that pages itself every 3 s and puts itself
-// away after the fourth page, with a close button on top.
+// The title's help screen: a full-screen picture that pages itself every 3 s (or at a tap or
+// swipe on it) and puts itself away after the fourth page, with a close button on top; the
+// pages carry their dots.
 //   Help_btn   finds and hides the help picture "help_disp" and its close button "close_btn";
 //              its handler shows them and raises the record's help_disp flag.
 //   Close_Btn  the close button: hides both and lowers the flag.
@@ -58,8 +59,11 @@ class help_disp : public Component {
 
   void fields(Fields& f) override;
   void lookups(Lookups& l) override;
+  void handlers(Handlers& h) override { h("Next_Touch", &help_disp::Next_Touch); }
   void setUp() override;
   void frame() override;
+  // A tap or a swipe on the picture: the next page now, and a full 3 s on it.
+  void Next_Touch();
 
  private:
   void turnPage();

@@ -29,6 +29,7 @@ void registerMenuComponents(ComponentRegistry& r) {
   r.add<Menu_Return>("Menu_Return");
   r.add<Select_Floor>("Select_Floor");
   r.add<Clock_Badges>("Clock_Badges");
+  r.add<Best_Rewards>("Best_Rewards");
   // Leaving a stage, game over, the ending's way back.
   r.add<Retry_Btn>("Retry_Btn");
   r.add<Next_Btn>("Next_Btn");

@@ -17,6 +17,7 @@ void Pause_Btn::handlers(Handlers& h) {
   h("Quit_Touch", &Pause_Btn::Quit_Touch);
   h("QuitYes_Touch", &Pause_Btn::QuitYes_Touch);
   h("QuitNo_Touch", &Pause_Btn::QuitNo_Touch);
+  h("Home_Touch", &Pause_Btn::Home_Touch);
 }
 
 void Pause_Btn::lookups(Lookups& l) {
@@ -44,7 +45,16 @@ void Pause_Btn::Pause_Touch() {
   click_sound.play();
   show(pause_popup);
   hide(quit_confirm);
+  fromHome_ = false;
   engine().setPaused(true, [this] { Resume_Touch(); });
+}
+
+void Pause_Btn::Home_Touch() {
+  if (engine().paused() || engine().pointerHeld()) return;
+  Pause_Touch();
+  if (!engine().paused()) return;
+  show(quit_confirm);
+  fromHome_ = true;
 }
 
 void Pause_Btn::Resume_Touch() {
@@ -60,6 +70,8 @@ void Pause_Btn::Quit_Touch() {
 }
 
 void Pause_Btn::QuitNo_Touch() {
+  // Asked from the home button: staying goes straight back to the floor.
+  if (fromHome_) return Resume_Touch();
   click_sound.play();
   hide(quit_confirm);
 }

@@ -2,8 +2,8 @@
 // Pausing a floor: the pause button (or Esc, or the page's back gesture) opens "Pause_Popup"
 // and the whole scene stands still, countdown, walk, timers, animation and sounds, as under a
 // full-screen advert. "Resume_Btn" goes on where it stopped; "Quit_Btn" asks first
-// ("Quit_Confirm") and "QuitYes_Btn" leaves for the title as the home button does. The popup's
-// buttons bind this one component's handlers.
+// ("Quit_Confirm") and "QuitYes_Btn" leaves for the title. The home button asks the same
+// question. The popup's buttons bind this one component's handlers.
 #include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
@@ -27,9 +27,12 @@ class Pause_Btn : public Component {
   void Quit_Touch();
   void QuitYes_Touch();
   void QuitNo_Touch();
+  // The home button asks the quit question at once, over the paused floor.
+  void Home_Touch();
 
  private:
-  bool wanted_ = false;  // asked for while a finger was down
+  bool wanted_ = false;    // asked for while a finger was down
+  bool fromHome_ = false;  // the question came from the home button
 };
 
 // The player's settings: opens and closes "Settings_Popup" on the title.

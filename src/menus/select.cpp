@@ -4,6 +4,8 @@
 
 #include "menus/scene_change.h"
 #include "platform/core/engine.h"
+#include "platform/render/text.h"
+#include "state/best_rewards.h"
 #include "state/floors.h"
 #include "state/inisial.h"
 #include "state/objects.h"
@@ -103,6 +105,24 @@ void Clock_Badges::setUp() {
 
 void Select_Floor::lookups(Lookups& l) {
   l.object("bba");
+}
+
+void Best_Rewards::lookups(Lookups& l) {
+  for (int i = 0; i < floorCount(); ++i) l.object("best" + floorDigits(i + 1));
+}
+
+void Best_Rewards::setUp() {
+  for (int floor = 1; floor <= floorCount(); ++floor) {
+    GameObject* pill = find("best" + floorDigits(floor));
+    if (!pill) continue;
+    int best = best_rewards::best(engine().store(), floor);
+    if (best <= 0 || !floorReached(floor, Inisial::end_stage)) {
+      pill->hide();
+      continue;
+    }
+    for (GameObject* child : pill->children())
+      if (Text* t = child->text()) t->setLiteral(std::to_string(best));
+  }
 }
 
 }  // namespace gu

@@ -43,9 +43,17 @@ class Menu_Return : public Component {
   void Menu_Touch();
 };
 
-// The small clocks ("clock_badge01".."clock_badge20") on the floors whose last clear was with the
+// The small clocks ("clock_badge01", ...) on the floors whose last clear was with the
 // slower clock, so the record says how each was won.
 class Clock_Badges : public Component {
+ public:
+  void lookups(Lookups& l) override;
+  void setUp() override;
+};
+
+// The best reward earned on each cleared floor, in a pill under its button ("best01", ...);
+// floors without one show none.
+class Best_Rewards : public Component {
  public:
   void lookups(Lookups& l) override;
   void setUp() override;

@@ -1,8 +1,11 @@
 #include "menus/title.h"
 
 #include "menus/scene_change.h"
+#include "platform/core/engine.h"
+#include "platform/render/text.h"
 #include "state/floors.h"
 #include "state/inisial.h"
+#include "state/objects.h"
 
 namespace gu {
 
@@ -18,6 +21,10 @@ void Start_Btn::setUp() {
   Inisial::end_stage = store.get(saved::kEndStage);
   Inisial::all_money = store.get(saved::kMoney);
   if (Inisial::stage == 0) applyFirstRunDefaults();
+  // "Play" until a floor has been cleared, then "Continue".
+  const char* label = Inisial::end_stage > 1 ? "btn_continue" : "btn_play";
+  for (GameObject* child : object().children())
+    if (Text* t = child->text()) t->key = label;
 }
 
 void Start_Btn::Start_Touch() {
@@ -42,12 +49,37 @@ void ResetTitle_Btn::Reset_Touch() {
   changeSceneWithCleanUp(engine(), "title");
 }
 
+void Reset_Btn::lookups(Lookups& l) {
+  l.object("Reset_Confirm");
+  l.object("reset_text");
+}
+
+void Reset_Btn::setUp() {
+  reset_confirm = find("Reset_Confirm");
+  reset_text = find("reset_text");
+  hide(reset_confirm);
+}
+
+// Asks first, saying what the balance becomes.
 void Reset_Btn::Start_Touch() {
   start_sound.play();
+  std::string words = withNumber(engine().strings().get("reset_text"), kResetCoins);
+  if (Text* t = reset_text ? reset_text->text() : nullptr) t->setLiteral(words);
+  show(reset_confirm);
+}
+
+void Reset_Btn::ResetYes_Touch() {
+  start_sound.play();
+  hide(reset_confirm);
   Inisial::stage = 1;
   Inisial::item_num = 0;
-  Inisial::all_money = 5000;
+  Inisial::all_money = kResetCoins;
   Inisial::popup_lock = 0;
+}
+
+void Reset_Btn::ResetNo_Touch() {
+  start_sound.play();
+  hide(reset_confirm);
 }
 
 bool isStoreAddress(const std::string& url) {

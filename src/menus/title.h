@@ -34,12 +34,25 @@ class ResetTitle_Btn : public Component {
 
 // Stage 1, no items and 5000 coins, in memory only: the next save point stores them, and a
 // title load before that brings the stored values back. The highest stage reached stays.
+// The button asks first ("Reset_Confirm", saying what the balance becomes); "ResetYes_Btn"
+// resets, "ResetNo_Btn" keeps everything as it was.
 class Reset_Btn : public Component {
  public:
+  static constexpr int kResetCoins = 5000;
+  GameObject* reset_confirm = nullptr;
+  GameObject* reset_text = nullptr;
   AudioSource start_sound;
   void fields(Fields& f) override { f("start_sound", start_sound); }
-  void handlers(Handlers& h) override { h("Start_Touch", &Reset_Btn::Start_Touch); }
+  void handlers(Handlers& h) override {
+    h("Start_Touch", &Reset_Btn::Start_Touch);
+    h("ResetYes_Touch", &Reset_Btn::ResetYes_Touch);
+    h("ResetNo_Touch", &Reset_Btn::ResetNo_Touch);
+  }
+  void lookups(Lookups& l) override;
+  void setUp() override;
   void Start_Touch();
+  void ResetYes_Touch();
+  void ResetNo_Touch();
 };
 
 // Opens the game's store page (the setting "store_url") in the system's browser or store.

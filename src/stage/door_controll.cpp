@@ -8,6 +8,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "stage/time_disp.h"
+#include "state/best_rewards.h"
 #include "state/coins.h"
 #include "state/floors.h"
 #include "state/inisial.h"
@@ -24,14 +25,15 @@ void Door_Controll::fields(Fields& f) {
 }
 
 namespace {
-const char* const kSceneStartNames[] = {"menu_btn", "next_btn", "item_back",  "item01",
-                                        "item02",   "item03",   "Turn_Button"};
+const char* const kSceneStartNames[] = {"menu_btn", "next_btn", "item_back",   "item01",
+                                        "item02",   "item03",   "Turn_Button", "new_best"};
 const char* const kSetUpNames[] = {"door_left", "door_right",  "clear",
                                    "get_coin",  "getcoin1000", "getcoin100",
                                    "getcoin10", "getcoin1",    "Controller"};
 constexpr float kClearDelay = 1.0f;   // seconds from the goal to the clear screen
 constexpr float kEndingDelay = 2.0f;  // seconds from then to the ending, after the last floor
 constexpr int kCoinsPerSecond = 100;
+constexpr int kWinBuzz = 80;  // milliseconds of vibration for a win
 }  // namespace
 
 void Door_Controll::lookups(Lookups& l) {
@@ -49,6 +51,7 @@ void Door_Controll::sceneStart() {
   item02 = find("item02");
   item03 = find("item03");
   turn_button = find("Turn_Button");
+  new_best = find("new_best");
 }
 
 void Door_Controll::RequestInterstitial() {
@@ -73,7 +76,7 @@ void Door_Controll::setUp() {
   Controller = find("Controller");
   Door_Anim = Controller ? Controller->animator() : nullptr;
   for (GameObject* o : {get_coin, coin1000, coin100, coin10, coin1, menu_btn, next_btn, item_back,
-                        item01, item02, item03, obj_clear})
+                        item01, item02, item03, obj_clear, new_best})
     hide(o);
   clear_disp = 0;
   Inisial::game_over = 0;
@@ -91,6 +94,7 @@ void Door_Controll::frame() {
       for (GameObject* o : {item_back, item01, item02, item03, turn_button}) hide(o);
       goal_second = Inisial::second;
       door_close = 1;
+      player_settings::vibrate(engine(), kWinBuzz);
     }
     // Decided once: the clear of the floor before the last advances the stage to the last, which
     // must not turn its clear screen into the ending.
@@ -137,11 +141,14 @@ void Door_Controll::clearOnce() {
   Inisial::all_money = std::min(creditCoins(Inisial::all_money, sum_coin), kCoinCap);
   func_CoinDisp();
   clear_sound.play();
+  // One save point: the progress, the floor's slower-clock mark and its best reward.
   std::map<std::string, int> savePoint = {{saved::kStage, Inisial::stage},
                                           {saved::kEndStage, Inisial::end_stage},
                                           {saved::kMoney, Inisial::all_money}};
   markClock(cleared, savePoint);
+  bool newBest = best_rewards::record(engine().store(), cleared, sum_coin, savePoint);
   engine().store().setMany(savePoint);
+  if (newBest) show(new_best);
   for (GameObject* o : {get_coin, coin1000, coin100, coin10, coin1, menu_btn, next_btn}) show(o);
   if (engine().random().range(0, 3) == 1 && interstitial && interstitial->isLoaded())
     interstitial->show();

@@ -55,6 +55,8 @@ class Door_Controll : public Component {
   std::unique_ptr<Interstitial> interstitial;
   GameObject* turn_button = nullptr;  // hidden with the slots when the doors close
   float goal_second = 0;  // the time left when the goal was met: the reward is fixed then
+  GameObject* new_best =
+      nullptr;  // "New best!" on the clear screen, when the floor's best is beaten
 
   void fields(Fields& f) override;
   void lookups(Lookups& l) override;

@@ -42,6 +42,9 @@ void registerFrameComponents(ComponentRegistry& r) {
   r.add<Tutorial_Hand>("Tutorial_Hand");
   r.add<TimesUp_Beat>("TimesUp_Beat");
   r.add<Picked_Mark>("Picked_Mark");
+  r.add<Penalty_Pop>("Penalty_Pop");
+  r.add<Coin_Flight>("Coin_Flight");
+  r.add<Goal_Tumble>("Goal_Tumble");
 }
 
 }  // namespace gu

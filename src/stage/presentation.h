@@ -1,7 +1,9 @@
 #pragma once
 // What the frame shows and plays around the game's own state, never changing it: the last five
-// seconds, the floor's goal at its start, and the first floor's pointing hand.
+// seconds, the floor's goal at its start, the first floor's pointing hand, a wrong item's cost
+// and the clear's coins.
 #include <string>
+#include <vector>
 
 #include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
@@ -56,6 +58,59 @@ class Tutorial_Hand : public Component {
   GameObject* slot_ = nullptr;  // slot 1's image, whose drag it shows
   Vec3 slotHome_;
   bool used_ = false;
+};
+
+// A wrong item's cost, told at once: "−5 s" rises by the timer and fades, with the error sound
+// and a buzz where the player allows it.
+class Penalty_Pop : public Component {
+ public:
+  AudioSource error_sound;
+  float second = -1;  // seconds into the pop-up, or below 0
+
+  void fields(Fields& f) override { f("error_sound", error_sound); }
+  void lookups(Lookups& l) override { l.object("penalty_pop"); }
+  void setUp() override;
+  void frame() override;
+
+ private:
+  GameObject* pop_ = nullptr;
+  Vec3 home_;     // where it starts rising
+  int seen_ = 0;  // penalties already told
+};
+
+// The clear screen's payout, seen: coins fly from the coins won into the balance while it
+// counts up.
+class Coin_Flight : public Component {
+ public:
+  float second = -1;  // seconds into the flight, or below 0
+
+  void lookups(Lookups& l) override;
+  void sceneStart() override;
+  void frame() override;
+
+ private:
+  GameObject* from_ = nullptr;  // the coins won
+  GameObject* to_ = nullptr;    // the balance
+  std::vector<GameObject*> coins_;
+  int money_ = 0;
+};
+
+// A winning blow that takes something out of the scene (floor 20's UFO) still shows: at the
+// goal a stand-in takes its place and size and tumbles down, spinning, while the doors close.
+class Goal_Tumble : public Component {
+ public:
+  GameObject* gone = nullptr;      // what the goal hides
+  GameObject* stand_in = nullptr;  // what falls in its place
+  AudioSource fall_sound;
+  float second = -1;  // seconds into the fall, or below 0
+
+  void fields(Fields& f) override;
+  void setUp() override;
+  void frame() override;
+
+ private:
+  Vec3 from_;
+  float scale_ = 1;
 };
 
 // The game-over scene's first beat: after a time-out a stopwatch stamp and "Time's up!".

@@ -3,6 +3,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "stage/frame_names.h"
+#include "stage/penalty.h"
 #include "stage/scroll_side.h"
 #include "state/inisial.h"
 #include "state/input_lock.h"
@@ -53,7 +54,7 @@ void PutItem::use(const std::string& itemName) {
   if (good->kind() == Good::Role::Goal)
     Inisial::time_stop = 1;
   else
-    Inisial::second -= good->penalty;
+    penalty::take(good->penalty);
 }
 
 void PutItem::startReaction(const std::string& flag, bool withInterval) {

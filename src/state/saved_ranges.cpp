@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "state/best_rewards.h"
 #include "state/floors.h"
 #include "state/inisial.h"
 #include "state/languages.h"
@@ -24,8 +25,10 @@ std::vector<SavedRange> savedRanges() {
   for (const player_settings::Switch& s : player_settings::kSwitches)
     ranges.push_back({s.key, 0, 1, SavedRange::Drop});
   ranges.push_back({saved::kLanguage, kEnglish, kJapanese, SavedRange::Drop});
-  for (int floor = 1; floor <= floorCount(); ++floor)
+  for (int floor = 1; floor <= floorCount(); ++floor) {
     ranges.push_back({player_settings::clockClearKey(floor), 0, 1, SavedRange::Drop});
+    ranges.push_back({best_rewards::key(floor), 0, best_rewards::kMaxValue, SavedRange::Clamp});
+  }
   return ranges;
 }
 

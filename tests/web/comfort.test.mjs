@@ -187,6 +187,37 @@ describe("the phone page", () => {
     }
   });
 
+  test("the page itself names the game, pictures it and says Loading before any script runs", async () => {
+    const context = await session.browser.newContext(PHONE);
+    try {
+      // Every script and the font held back: what shows is the page's own HTML.
+      let release;
+      const held = new Promise((resolve) => (release = resolve));
+      await context.route(/\.js|\.woff2/, async (route) => {
+        await held;
+        await route.continue();
+      });
+      const page = await context.newPage();
+      // The module scripts hold the document's load back: the page is looked at once painted.
+      await page.goto(session.url, { waitUntil: "commit" });
+      await page.waitForSelector("#loading .words", { state: "visible", timeout: 20000 });
+      for (const part of ["#loading .name", "#loading .picture", "#loading .bar"])
+        assert.equal(await page.isVisible(part), true, `${part} shows at once`);
+      const first = await page.evaluate(() => ({
+        name: document.querySelector("#loading .name").textContent,
+        words: document.querySelector("#loading .words").textContent,
+        now: document.querySelector("#loading").getAttribute("aria-valuenow"),
+      }));
+      assert.equal(first.name, "Going Up");
+      assert.match(first.words, /Loading…/);
+      assert.equal(first.now, "0", "the bar starts empty");
+      release();
+      await waitReady(page);
+    } finally {
+      await context.close();
+    }
+  });
+
   test("the bars around the canvas take the scene's backdrop colour", async () => {
     const context = await session.browser.newContext(PHONE);
     try {

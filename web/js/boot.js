@@ -89,8 +89,8 @@ async function boot() {
   const wasm = grab("goingup.wasm");
   const pack = grab("assets.pack");
   const font = site.font ? grab(site.font).then(loadFont, () => false) : Promise.resolve(false);
-  // The loading screen's name waits for the game's font (a system font if it cannot be had),
-  // so it does not change its letters under the player's eyes.
+  // The loading screen's name shows from the first paint; it is lettered in the game's font
+  // once that is in (a system font if it cannot be had).
   font.then(() => loading.classList.add("lettered"));
   const game = new Game(document.getElementById("game"), site);
   const Module = await startRuntime(wasm, pack, game.bridge);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/ads/offline_house.h"
+#include "platform/services/strings.h"
 
 namespace gu {
 
@@ -64,13 +65,6 @@ void text(DrawList& list, const std::string& words, Vec2 at, float size, Color c
   d.align = align;
   d.object = &name;
   list.items.push_back(d);
-}
-
-std::string withNumber(const std::string& pattern, int n) {
-  std::string out = pattern;
-  auto at = out.find("{n}");
-  if (at != std::string::npos) out.replace(at, 3, std::to_string(n));
-  return out;
 }
 
 }  // namespace

@@ -69,4 +69,11 @@ const std::string& Strings::get(const std::string& key) const {
   return it == base.end() ? key : it->second;
 }
 
+std::string withNumber(const std::string& pattern, int n) {
+  std::string out = pattern;
+  auto at = out.find("{n}");
+  if (at != std::string::npos) out.replace(at, 3, std::to_string(n));
+  return out;
+}
+
 }  // namespace gu

@@ -52,4 +52,7 @@ class Strings {
   size_t picked_ = 0;
 };
 
+// The text with its "{n}" standing for the number ("Reward in {n}" -> "Reward in 5").
+std::string withNumber(const std::string& pattern, int n);
+
 }  // namespace gu

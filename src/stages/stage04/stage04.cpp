@@ -1,6 +1,7 @@
 #include "stages/stage04/stage04.h"
 
 #include "platform/anim/animator.h"
+#include "stage/penalty.h"
 #include "state/inisial.h"
 
 namespace gu::stage04 {
@@ -22,10 +23,10 @@ void Put04Item::use(const std::string& itemName) {
     Inisial::time_stop = 1;
   } else if (itemName == kMop) {
     startReaction(kMopFlag);
-    Inisial::second -= good->penalty;
+    penalty::take(good->penalty);
   } else if (itemName == kSenzai) {
     startReaction(kSudsFlag, slot() == kSenzaiReactionSlot);
-    Inisial::second -= good->penalty;
+    penalty::take(good->penalty);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "stage/frame_names.h"
+#include "stage/penalty.h"
 #include "stage/scroll_side.h"
 #include "state/inisial.h"
 #include "state/input_lock.h"
@@ -85,7 +86,7 @@ void Put06_Item::feedHer() {
   } else {
     Inisial::stage06_bba_eatnum = 1;
     setFlag(bba_anim, kEatFlag, true);
-    Inisial::second -= kPenalty;
+    penalty::take(kPenalty);
   }
   slotInterval(slot_) = 1;
   if (slot_ == 2) engine().log().write("put02" + std::to_string(Inisial::stage06_bba_eatnum));
@@ -94,7 +95,7 @@ void Put06_Item::feedHer() {
 void Put06_Item::feedDog() {
   Inisial::stage06_camera_direct = kToDog;
   setFlag(dog_anim, kDogEatFlag, true);
-  Inisial::second -= kPenalty;
+  penalty::take(kPenalty);
 }
 
 void Bba06_Run::fields(Fields& f) {

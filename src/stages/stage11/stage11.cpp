@@ -3,6 +3,7 @@
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
 #include "stage/bba_run.h"
+#include "stage/penalty.h"
 #include "state/inisial.h"
 #include "state/objects.h"
 #include "state/slots.h"
@@ -52,7 +53,7 @@ void Put11_Item::use(const std::string& itemName) {
   for (Animator* friendOf : {bba02_anim, bba03_anim})
     if (friendOf) friendOf->setBool(kEatFlag, true);
   startReaction(good->flag());
-  Inisial::second -= good->penalty;
+  penalty::take(good->penalty);
 }
 
 void Bba11_Friend::fields(Fields& f) {
