@@ -50,9 +50,10 @@ void PutItem::use(const std::string& itemName) {
   const Good* good = goods_ ? goods_->find(itemName) : nullptr;
   if (!good || good->kind() == Good::Role::None) return;
   startReaction(good->flag());
-  if (good->kind() == Good::Role::Goal)
+  if (good->kind() == Good::Role::Goal) {
     Inisial::time_stop = 1;
-  else
+    makeWinningMove();
+  } else
     Inisial::second -= good->penalty;
 }
 

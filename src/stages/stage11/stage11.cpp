@@ -4,6 +4,7 @@
 #include "platform/core/engine.h"
 #include "stage/bba_run.h"
 #include "state/inisial.h"
+#include "state/input_lock.h"
 #include "state/objects.h"
 #include "state/slots.h"
 
@@ -46,6 +47,7 @@ void Put11_Item::use(const std::string& itemName) {
     hide(bba02);
     hide(bba03);
     Inisial::time_stop = 1;
+    makeWinningMove();
     return;
   }
   eat_sound.play();
