@@ -67,6 +67,7 @@ void DragItem::handlers(Handlers& h) {
   h("clickUI", &DragItem::clickUI);
   h("dragIn", &DragItem::dragIn);
   h("dragOut", &DragItem::dragOut);
+  h("useDropped", &DragItem::useDropped);
 }
 
 void DragItem::clickUI() {
@@ -82,6 +83,15 @@ void DragItem::dragIn() {
 
 void DragItem::dragOut() {
   object().setPosition({Pos_x, Pos_y, 0});
+}
+
+void DragItem::useDropped() {
+  useSlot(object());
+}
+
+void useSlot(GameObject& slotImage) {
+  for (auto& c : slotImage.components())
+    if (auto* use = dynamic_cast<SlotUse*>(c.get())) use->Touch_Item();
 }
 
 }  // namespace gu
