@@ -241,7 +241,8 @@ TEST(WonStaysWon, TheDoorsCloseInViewWhateverTheTurnButtonDoes) {
     SCOPED_TRACE("floor " + std::to_string(c.stage));
     Player p(c.stage, 5000);
     c.play(p);
-    EXPECT_FALSE(p.shown("Turn_Button") && stageDecided()) << "no turn once decided";
+    EXPECT_FALSE(p.shown("Turn_Button") && (I::goal_move == 1 || I::game_goal == 1))
+        << "no turn once decided";
     ASSERT_TRUE(untilClear(p, 12.0));
     EXPECT_LE(cameraX(p), camera_track::kLeftEnd) << "the clear shows over the doors";
     EXPECT_EQ(Scroll_Side::camera_pan, 0) << "and the track is free";
@@ -348,7 +349,7 @@ TEST(OneLookAtATime, Floor4sSlipHoldsForTheWholeReaction) {
 TEST(OffCanvas, APressOutsideTheCanvasReachesNothing) {
   Player p(11, 1500);
   p.h().wait(1.5);
-  turn(p);  // at the stall, whose goods lie just past the canvas's right edge too
+  // The camera at the doors: the stall's goods lie just past the canvas's right edge.
   for (Vec2 at : {Vec2{1344, 691}, Vec2{-300, 691}, Vec2{360, -40}, Vec2{360, 1320}}) {
     SCOPED_TRACE(std::to_string(at.x) + ", " + std::to_string(at.y));
     p.h().tap(Target::canvas(at.x, at.y));
@@ -357,6 +358,7 @@ TEST(OffCanvas, APressOutsideTheCanvasReachesNothing) {
     EXPECT_FALSE(p.shown("Get_Popup"));
     EXPECT_FALSE(p.h().engine().pointerHeld());
   }
+  turn(p);
   EXPECT_TRUE(p.buy("man02")) << "the same good on screen sells";
 }
 
@@ -366,8 +368,7 @@ TEST(OffCanvas, TheRunnerRefusesToTapAnObjectOffScreen) {
     p.h().tap(Target::tag("man02"));  // at the stall, with the camera at the doors
     FAIL() << "tapped";
   } catch (const SessionError& e) {
-    EXPECT_NE(std::string(e.what()).find("tag man02 is off screen, at canvas ("),
-              std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("tag man02 is off screen, at canvas ("), std::string::npos)
         << e.what();
   }
   EXPECT_EQ(I::all_money, 1500);
@@ -380,8 +381,8 @@ TEST(SlotTaps, APlainTapOnASlotUsesNothing) {
     const char* good;
     bool wide;  // bought at the stall; tapped back in the hall, but floor 6's at the dog's corner
   };
-  const Case cases[] = {{1, "banana", false},     {2, "rope", false},   {6, "dog_food", true},
-                        {10, "timewatch", true},  {14, "stone", true},  {15, "ball", true},
+  const Case cases[] = {{1, "banana", false},      {2, "rope", false},     {6, "dog_food", true},
+                        {10, "timewatch", true},   {14, "stone", true},    {15, "ball", true},
                         {18, "small_light", true}, {19, "big_light", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stage);
