@@ -33,6 +33,7 @@ void tapTimes(Player& p, const char* tag, int times) {
 
 const std::vector<WinningMove>& winningMoves() {
   static const std::vector<WinningMove> moves = {
+      {1, [](Player& p) { p.buyAndClose("banana"); }, [](Player& p) { p.use(1); }},
       {2, [](Player& p) { p.buyAndClose("rope"); }, [](Player& p) { p.use(1); }},
       {3,
        [](Player& p) {

@@ -346,6 +346,7 @@ describe("the web build", () => {
     try {
       const { page } = await openGame(context, session.url, { scene: "stage11" });
       await waitSteps(page, 100); // her friends walk in and free the input
+      await page.evaluate(() => window.goingup.set("all_money", 1500));
       const before = await dump(page);
       const box = await page.evaluate(() => {
         const r = document.querySelector("canvas").getBoundingClientRect();
@@ -357,6 +358,7 @@ describe("the web build", () => {
       const after = await dump(page);
       assert.equal(after.record.all_money, before.record.all_money, "nothing bought");
       assert.equal(after.objects.Get_Popup.shown, false);
+      assert.equal(after.objects.Error_Popup.shown, false, "not even a refusal");
     } finally {
       await context.close();
     }
