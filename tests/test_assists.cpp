@@ -220,15 +220,14 @@ TEST(Assists, TapToPlaceGivesTheDumpOfTheDragItReplacesOnEveryFloorWithADrag) {
       {10, "turn timewatch turn", Target::name("bba")},
       {11, "wait turn man01 turn", Target::name("bba")},
       {14, "turn stone turn", Target::name("bba01")},
-      {15, "", Target::world(0, 0)},
+      {15, "turn ball turn", Target::world(0, 0)},
       {16, "turn header turn", Target::name("bba02")},
       {17, "turn ito03 turn", Target::world(0, 0.5f)},
-      {18, "", Target::name("bba02")},
-      {19, "", Target::canvas(360, 600)},
+      {18, "turn small_light turn", Target::name("bba02")},
+      {19, "turn big_light turn", Target::canvas(360, 600)},
   };
   const char* firstGood[21] = {};
-  firstGood[1] = "banana", firstGood[2] = "rope", firstGood[3] = "uwabaki", firstGood[4] = "wax",
-  firstGood[15] = "ball", firstGood[18] = "small_light", firstGood[19] = "big_light";
+  firstGood[1] = "banana", firstGood[2] = "rope", firstGood[3] = "uwabaki", firstGood[4] = "wax";
   for (const DragFloor& f : floors) {
     SCOPED_TRACE("floor " + std::to_string(f.floor));
     // The way to the good, written as a script: "turn", "wait" (for the friends), or a tag.

@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "platform/input/pointer.h"
 #include "play.h"
 #include "stage/scroll_side.h"
 #include "state/coins.h"
@@ -118,7 +119,9 @@ TEST(CameraPan, APanUnderWayRunsToItsEndWhateverThePadsDo) {
   ASSERT_GT(cameraX(), camera_track::kRightEnd);
   // Turn back, and press the right pad while the camera pans.
   p.h().tap(Target::name("Turn_Button"));
-  p.h().step(5);
+  // The pad comes into view while the camera pans (a press off screen would reach nothing).
+  for (int i = 0; i < 60 && !onCanvas(p.h().locate(Target::name("right_btn"))); ++i) p.h().step();
+  ASSERT_NE(Scroll_Side::camera_pan, 0) << "still panning";
   p.h().press(Target::canvas(440, 900));
   p.h().hold(Target::name("right_btn"), 0.5);
   p.h().wait(2.0);

@@ -178,7 +178,8 @@ TEST_F(Stage08, TapsCountWhileTheTurnButtonPansButNotUnderTheInputLockOrOnceDeci
        [this] {
          turn();
          tapPile("wara", 3);
-         turn();  // refused: the walk holds the input, the camera stays in the garden
+         // No turn from the winning move on: the button has gone, the camera stays in the garden
+         EXPECT_FALSE(shown("Turn_Button"));
          h->wait(3.0);
        },
        0},

@@ -56,7 +56,8 @@ class Stage10 : public ::testing::Test {
     h->wait(0.6);
     turn();
   }
-  void useStopwatch() { h->tap(Target::name("item01")); }
+  // Dragged into the hall and let go: the use gesture.
+  void useStopwatch() { h->drag(Target::name("item01"), Target::canvas(360, 640)); }
   // Grabs her with the magic hand, carries her to x and lets go over her.
   void carryHerTo(float x) {
     h->press(Target::name("magic_hand"));
@@ -136,8 +137,10 @@ TEST_F(Stage10, TheStopwatchStopsTimeForFiveSecondsAndBringsOutTheHand) {
   buyStopwatch();
   ASSERT_EQ(I::all_money, 500);
   ASSERT_EQ(I::item01, "timewatch");
+  h->press(Target::name("item01"));
+  h->move(Target::canvas(360, 640));
   float left = I::second;
-  useStopwatch();
+  h->release();
   EXPECT_EQ(I::time_stop, 1);
   EXPECT_EQ(I::item01_interval, 1);
   EXPECT_NEAR(I::second, left - 10, 0.05f) << "the stop costs 10 s";

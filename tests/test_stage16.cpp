@@ -43,7 +43,7 @@ class Stage16 : public ::testing::Test {
     h->wait(0.6);
     turn();
   }
-  void useHeader() { h->tap(Target::name("item01")); }
+  void useHeader() { h->drag(Target::name("item01"), Target::canvas(360, 640)); }
   void pullLever() { h->tap(Target::tag("rebar")); }
   // Holds a steering button for this many frames.
   void steer(const char* button, int frames) {

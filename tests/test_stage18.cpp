@@ -26,9 +26,17 @@ Player stocked(int money = 5000) {
   return p;
 }
 
-// A slot's item used with a tap on its image.
+// A slot's item used: its image dragged into the hall (pickUp) and let go there (letGo).
+void pickUp(Player& p, int slot) {
+  p.h().press(Target::name("item0" + std::to_string(slot)));
+  p.h().move(Target::canvas(360, 640));
+}
+void letGo(Player& p) {
+  p.h().release();
+}
 void use(Player& p, int slot) {
-  p.h().tap(Target::name("item0" + std::to_string(slot)));
+  pickUp(p, slot);
+  letGo(p);
 }
 
 bool small(Player& p, const char* woman) {
@@ -65,8 +73,9 @@ TEST(Stage18, TheSmallLightShrinksAllThreeForFiveSecondsAndLocksTheFirstOne) {
   EXPECT_EQ(I::size_flg, stage18::kSmall);
   EXPECT_EQ(I::item01_interval, 1);
   EXPECT_EQ(I::popup_lock, 1);
-  p.h().wait(0.9);
-  use(p, 2);
+  pickUp(p, 2);
+  untilLightHasShone(p, 0.9f);
+  letGo(p);
   EXPECT_TRUE(p.shown("item02")) << "the light's lock holds for a second";
   p.h().wait(0.2);
   EXPECT_EQ(I::popup_lock, 0);
@@ -147,8 +156,9 @@ TEST(Stage18, RubbishThrownJustBeforeTheFiveSecondsKeepsThemSmallAndJustAfterIsT
   for (const Case& c : {Case{4.88f, stage18::kSmallForGood}, Case{5.0f, stage18::kNormal}}) {
     Player p = stocked();
     use(p, 1);
+    pickUp(p, 2);
     untilLightHasShone(p, c.at);
-    use(p, 2);
+    letGo(p);
     EXPECT_EQ(I::size_flg, c.sizeAfter) << "thrown " << c.at << " s after the light";
     EXPECT_EQ(small(p, "bba03"), c.sizeAfter == stage18::kSmallForGood) << c.at;
   }

@@ -25,17 +25,19 @@ class Stage20 : public ::testing::Test {
     I::end_stage = 20;
     I::all_money = 1500;
     h->scene("stage20");
-    ufoRun().second = -1000;  // the UFO holds still unless a test makes it jump
+    ufoRun().second = -1000;                   // the UFO holds still unless a test makes it jump
+    swatter_ = h->engine().find("haetataki");  // kept: it hides when the doors close
   }
   bool shown(const char* name) { return h->engine().find(name) != nullptr; }
-  GameObject& swatter() { return *h->engine().find("haetataki"); }
+  GameObject& swatter() { return *swatter_; }
   Attach_Ufo& swat() { return *swatter().component<Attach_Ufo>(); }
   Ufo_Run& ufoRun() { return *h->engine().find("StageLogic")->component<Ufo_Run>(); }
   GameObject& ufoBba() { return *h->engine().find("ufo_bba"); }
   std::string counter() {
     std::string out;
-    for (const char* d : {"renda100", "renda10", "renda1"}) {
-      const std::string& path = h->engine().find(d)->sprite()->image().path;
+    // Read from the swatter's own references: the counter hides when the doors close.
+    for (GameObject* d : {swat().obj_renda100, swat().obj_renda10, swat().obj_renda1}) {
+      const std::string& path = d->sprite()->image().path;
       out += path.substr(path.size() - 5, 1);  // "sprites/digits/5.svg" -> "5"
     }
     return out;
@@ -47,6 +49,7 @@ class Stage20 : public ::testing::Test {
   // A press away from the UFO (it stands in the middle of the view unless moved).
   Target away() { return Target::world(-1.5f, -2.2f); }
   std::unique_ptr<Session> h;
+  GameObject* swatter_ = nullptr;
 };
 
 TEST_F(Stage20, TheCounterShowsFiveAtTheFirstPressAnywhere) {

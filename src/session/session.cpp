@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 #include <sstream>
 
 #include "game.h"
 #include "platform/ads/offline_ads.h"
 #include "platform/anim/animator.h"
+#include "platform/input/pointer.h"
 #include "platform/render/sprite.h"
 #include "state/inisial.h"
 #include "state/player_settings.h"
@@ -95,7 +97,15 @@ Vec2 Session::locate(const Target& t) const {
 }
 
 void Session::press(const Target& t) {
-  pointer_.position = locate(t);
+  Vec2 at = locate(t);
+  // A player cannot press what the screen does not show; a point given as such may lie anywhere
+  // (a press there reaches nothing).
+  if (!onCanvas(at) && (t.kind == Target::Kind::Name || t.kind == Target::Kind::Tag)) {
+    char where[64];
+    std::snprintf(where, sizeof where, "(%.0f, %.0f)", at.x, at.y);
+    throw SessionError(t.describe() + " is off screen, at canvas " + where);
+  }
+  pointer_.position = at;
   pointer_.held = true;
   downNext_ = true;
   frame();

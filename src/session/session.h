@@ -67,6 +67,7 @@ class Session {
   // that no shown object has is looked for among what the last frame drew (an advert's
   // "Ad_Close").
   Vec2 locate(const Target& target) const;
+  // A press at a named or tagged object that lies off screen throws SessionError.
   void tap(const Target& t);
   void press(const Target& t);
   void move(const Target& t);  // over 10 frames, held

@@ -2,7 +2,9 @@
 // The stage clear: when the goal is met the doors close; one second later the clear screen
 // shows the coins won (the whole seconds left, times 100), the stage advances and progress is
 // saved — or, after the last floor, the ending follows two seconds later. A decided stage shows
-// nothing of its controls over the closed doors.
+// nothing of its controls over the closed doors. The doors close in view: a wide stage won
+// with the camera away from them brings the camera back (a pan on the camera track), and the
+// clear screen waits for it.
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +24,7 @@ class Door_Controll : public Component {
   GameObject* left_door = nullptr;
   GameObject* right_door = nullptr;
   GameObject* Controller = nullptr;
+  GameObject* car_frame = nullptr;  // "elevator_frame": the one thing drawn over the doors
   Animator* Door_Anim = nullptr;
   GameObject* obj_clear = nullptr;
   GameObject* item01 = nullptr;
@@ -53,7 +56,7 @@ class Door_Controll : public Component {
   AudioSource close_sound;
   AudioSource clear_sound;  // the jingle as the clear screen pops in
   std::unique_ptr<Interstitial> interstitial;
-  GameObject* turn_button = nullptr;  // hidden with the slots when the doors close
+  GameObject* turn_button = nullptr;  // hidden from the winning move on
   float goal_second = 0;  // the time left when the goal was met: the reward is fixed then
   GameObject* new_best =
       nullptr;  // "New best!" on the clear screen, when the floor's best is beaten
@@ -69,6 +72,11 @@ class Door_Controll : public Component {
  private:
   void clearOnce();
   void markClock(int floor, std::map<std::string, int>& savePoint);
+  void closeDoors();
+  bool cameraAtDoors(float dt);
+  void hideDevicesOverDoors();
+  bool panning_ = false;  // holds the camera track, bringing the camera back
+  float track_wait_ = 0;  // seconds waited for another mover's pan to end
 };
 
 }  // namespace gu

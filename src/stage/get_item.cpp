@@ -105,9 +105,8 @@ void Shop::fillSlot(const Good& good) {
 
 void Shop::openPurchasePopup() {
   show(pop_item);
-  show(popup);
+  openPopup(popup, false);  // the countdown keeps running under the purchase popup
   popup_disp = 1;
-  Inisial::popup_lock = 1;
   get_sound.play();
   player_settings::vibrate(engine(), kPurchaseBuzz);
 }

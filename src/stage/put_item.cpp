@@ -51,10 +51,12 @@ void PutItem::use(const std::string& itemName) {
   const Good* good = goods_ ? goods_->find(itemName) : nullptr;
   if (!good || good->kind() == Good::Role::None) return;
   startReaction(good->flag());
-  if (good->kind() == Good::Role::Goal)
+  if (good->kind() == Good::Role::Goal) {
     Inisial::time_stop = 1;
-  else
+    makeWinningMove();
+  } else {
     penalty::take(good->penalty);
+  }
 }
 
 void PutItem::startReaction(const std::string& flag, bool withInterval) {
@@ -67,6 +69,7 @@ void DragItem::handlers(Handlers& h) {
   h("clickUI", &DragItem::clickUI);
   h("dragIn", &DragItem::dragIn);
   h("dragOut", &DragItem::dragOut);
+  h("useDropped", &DragItem::useDropped);
 }
 
 void DragItem::clickUI() {
@@ -82,6 +85,15 @@ void DragItem::dragIn() {
 
 void DragItem::dragOut() {
   object().setPosition({Pos_x, Pos_y, 0});
+}
+
+void DragItem::useDropped() {
+  useSlot(object());
+}
+
+void useSlot(GameObject& slotImage) {
+  for (auto& c : slotImage.components())
+    if (auto* use = dynamic_cast<SlotUse*>(c.get())) use->Touch_Item();
 }
 
 }  // namespace gu

@@ -9,13 +9,14 @@
 #include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
+#include "stage/slot_use.h"
 #include "stage/stage_goods.h"
 
 namespace gu {
 
 class Animator;
 
-class PutItem : public Component {
+class PutItem : public Component, public SlotUse {
  public:
   struct Style {
     bool logLock = false;  // write the input lock's value to the log at every use (slot 1)
@@ -36,7 +37,7 @@ class PutItem : public Component {
   void lookups(Lookups& l) override;
   void sceneStart() override;
   void setUp() override;
-  void Touch_Item();
+  void Touch_Item() override;
 
  protected:
   int slot() const { return slot_; }
@@ -53,8 +54,10 @@ class PutItem : public Component {
   const StageGoods* goods_ = nullptr;
 };
 
-// Moves a slot image with the pointer and puts it back home when let go. The slot images live
-// on the canvas, so the pointer's canvas position is where the image goes.
+// Moves a slot image with the pointer and puts it back home when let go, then uses its item
+// (useSlot): the release of a dragged image is the one use gesture. A plain tap on a slot
+// (pressed and let go without a drag) uses nothing. The slot images live on the canvas, so the
+// pointer's canvas position is where the image goes.
 class DragItem : public Component {
  public:
   float Pos_x = 0;
@@ -64,6 +67,7 @@ class DragItem : public Component {
   void clickUI();
   void dragIn();
   void dragOut();
+  void useDropped();
 };
 
 // Under tap-to-place ("Assist_Tap") a tap on a slot picks its item up (Engine::setTapToDrag) and

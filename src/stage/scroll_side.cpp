@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "state/inisial.h"
+#include "state/input_lock.h"
 #include "state/statics.h"
 
 namespace gu {
@@ -48,7 +49,8 @@ void Scroll_Side::setUp() {
 }
 
 void Scroll_Side::OnRD() {
-  if (Inisial::popup_lock == 1 || Inisial::game_over == 1 || Inisial::game_goal == 1) return;
+  // Decided from the winning move on, not only from the goal: the doors close in view.
+  if (Inisial::popup_lock == 1 || stageDecided()) return;
   GameObject* cam = camera();
   if (!cam) return;
   float x = cam->position().x;

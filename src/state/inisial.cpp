@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <variant>
 
+#include "state/input_lock.h"
+
 namespace gu {
 
 float Inisial::all_time = 30;
@@ -33,6 +35,7 @@ int Inisial::coin_error = 0;
 int Inisial::video_disp = 0;
 int Inisial::video02_disp = 0;
 int Inisial::video03_disp = 0;
+int Inisial::goal_move = 0;
 
 namespace {
 
@@ -78,6 +81,7 @@ const std::vector<Field>& recordFields() {
       {"video_disp", &I::video_disp},
       {"video02_disp", &I::video02_disp},
       {"video03_disp", &I::video03_disp},
+      {"goal_move", &I::goal_move},
   };
   return list;
 }
@@ -87,6 +91,7 @@ const std::vector<Field>& recordFields() {
 void Inisial::setUp() {
   item_num = 0;
   popup_lock = 0;
+  forgetPopupHold();
 }
 
 void Inisial::programStart() {
@@ -118,6 +123,7 @@ const std::array<int*, 14>& Inisial::stageResetFields() {
 
 void Inisial::stageStateReset() {
   for (int* field : stageResetFields()) *field = 0;
+  goal_move = 0;  // goes with game_goal
 }
 
 Json Inisial::toJson() {

@@ -42,6 +42,8 @@ class Inisial : public Component {
   static int video_disp;
   static int video02_disp;
   static int video03_disp;
+  // 1 from the stage's winning move on, before game_goal follows (state/input_lock.h).
+  static int goal_move;
 
   // A scene that carries the record clears the item count and the input lock at its set-up.
   void setUp() override;

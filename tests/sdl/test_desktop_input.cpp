@@ -158,6 +158,18 @@ TEST_F(DesktopInput, EachTapReachesTheButtonOnce) {
   }
 }
 
+// A press in the bar above the canvas is no press at all: nothing is held, and moving onto the
+// button and letting go there clicks nothing.
+TEST_F(DesktopInput, APressInTheLetterboxBarIsNoPress) {
+  mouse(SDL_MOUSEBUTTONDOWN, 180, 40);
+  step();
+  EXPECT_FALSE(app_->engine().pointerHeld());
+  mouse(SDL_MOUSEBUTTONUP, 180, 400);
+  step();
+  EXPECT_FALSE(app_->engine().pointerHeld());
+  EXPECT_EQ(clicks(), 0u);
+}
+
 TEST_F(DesktopInput, ADragMovesThePointerThroughTheLetterbox) {
   mouse(SDL_MOUSEBUTTONDOWN, 180, 400);
   step();

@@ -376,6 +376,30 @@ describe("the web build", () => {
     }
   });
 
+  test("a press on the page beside the canvas reaches nothing", async () => {
+    // A wide window: the canvas in the middle, the page beside it over floor 11's stall.
+    const context = await session.browser.newContext({ viewport: { width: 1600, height: 900 } });
+    try {
+      const { page } = await openGame(context, session.url, { scene: "stage11" });
+      await waitSteps(page, 100); // her friends walk in and free the input
+      await page.evaluate(() => window.goingup.set("all_money", 1500));
+      const before = await dump(page);
+      const box = await page.evaluate(() => {
+        const r = document.querySelector("canvas").getBoundingClientRect();
+        return { left: r.left, top: r.top, scale: r.width / 720 };
+      });
+      // Canvas (1344, 691): right of the canvas, where the stall's "man02" lies in the world.
+      await page.mouse.click(box.left + 1344 * box.scale, box.top + 691 * box.scale);
+      await waitSteps(page, 4);
+      const after = await dump(page);
+      assert.equal(after.record.all_money, before.record.all_money, "nothing bought");
+      assert.equal(after.objects.Get_Popup.shown, false);
+      assert.equal(after.objects.Error_Popup.shown, false, "not even a refusal");
+    } finally {
+      await context.close();
+    }
+  });
+
   test("opens the store page in a new tab that cannot reach the game", async (t) => {
     const context = await session.browser.newContext(PHONE);
     try {

@@ -2,7 +2,13 @@
 // arrives as a mouse click) and read once per logic step. A press and release inside one step
 // both reach that step; a second tap inside the same step waits for the next one, so no tap is
 // lost or merged.
+import { CANVAS_HEIGHT, CANVAS_WIDTH } from "./view.js";
+
 const MAX_PENDING = 32;
+
+export function onCanvas(p) {
+  return p.x >= 0 && p.x < CANVAS_WIDTH && p.y >= 0 && p.y < CANVAS_HEIGHT;
+}
 
 export class PointerQueue {
   constructor() {
@@ -62,6 +68,9 @@ export function listenForPointer(target, view, queue, onGesture) {
     onGesture();
     if (!e.isPrimary) return;
     if (e.pointerType === "mouse" && e.button !== 0) return;
+    // A press on the page around the canvas is no press: it and its release reach nothing.
+    const p = at(e);
+    if (!onCanvas(p)) return;
     // A primary pointer while another is followed: that one's release was lost (the page hid
     // under the finger), so it ends here.
     if (active !== null && queue.live.held) queue.up(queue.live.x, queue.live.y);
@@ -73,7 +82,6 @@ export function listenForPointer(target, view, queue, onGesture) {
         // Capture is a nicety: without it the release still comes to the document.
       }
     }
-    const p = at(e);
     queue.down(p.x, p.y);
     e.preventDefault();
   });

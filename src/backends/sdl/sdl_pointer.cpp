@@ -8,7 +8,8 @@ bool SdlPointer::handle(const SDL_Event& e, const Letterbox& box) {
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
       Vec2 at = box.windowToCanvas({float(e.button.x), float(e.button.y)});
-      if (e.type == SDL_MOUSEBUTTONDOWN && holder_ == Holder::None) {
+      // A press in the letterbox bars is no press: it and its release reach nothing.
+      if (e.type == SDL_MOUSEBUTTONDOWN && holder_ == Holder::None && onCanvas(at)) {
         holder_ = Holder::Mouse;
         queue_.down(at);
       } else if (e.type == SDL_MOUSEBUTTONUP && holder_ == Holder::Mouse) {
@@ -27,7 +28,7 @@ bool SdlPointer::handle(const SDL_Event& e, const Letterbox& box) {
       Vec2 at = box.normalisedToCanvas({e.tfinger.x, e.tfinger.y});
       bool mine =
           holder_ == Holder::Touch && e.tfinger.touchId == touch_ && e.tfinger.fingerId == finger_;
-      if (e.type == SDL_FINGERDOWN && holder_ == Holder::None) {
+      if (e.type == SDL_FINGERDOWN && holder_ == Holder::None && onCanvas(at)) {
         holder_ = Holder::Touch;
         touch_ = e.tfinger.touchId;
         finger_ = e.tfinger.fingerId;

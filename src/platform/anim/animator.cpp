@@ -298,6 +298,7 @@ Animator::Animator(std::shared_ptr<const AnimController> controller, GameObject&
 void Animator::setBool(const std::string& name, bool value) {
   auto it = params_.find(name);
   if (it != params_.end()) {
+    if (value && !it->second) raised_[name] = ++raises_;
     it->second = value;
   } else if (Engine* engine = owner_.scene().engine()) {
     engine->contentFault("the animator of \"" + owner_.name() + "\" (" + controller_->file +
@@ -315,14 +316,45 @@ float Animator::normalizedTime() const {
   return clip.length > 0 ? time_ / clip.length : 1.0f;
 }
 
+bool Animator::holds(const AnimTransition& t) const {
+  for (auto& [name, value] : t.when)
+    if (params_.at(name) != value) return false;
+  return true;
+}
+
+unsigned Animator::raisedAt(const AnimTransition& t) const {
+  unsigned at = 0;
+  for (auto& [name, value] : t.when) {
+    auto it = raised_.find(name);
+    if (value && it != raised_.end()) at = std::max(at, it->second);
+  }
+  return at;
+}
+
 void Animator::advance(float dt, bool reducedMotion) {
   const Clip& current = controller_->states.at(state_);
+  auto ready = [&](const AnimTransition& t) {
+    return !(t.atEnd && time_ < current.length) && holds(t);
+  };
+  // One look at a time: of the looks reached from any state whose flags hold, the one whose
+  // flag was raised last wins, and the look shown keeps its place against older ones (two flags
+  // true together never alternate).
+  const AnimTransition* newest = nullptr;
+  bool shownHolds = false;
+  unsigned shown = 0;
+  for (const AnimTransition& t : controller_->transitions) {
+    if (t.from != "any" || !ready(t)) continue;
+    if (t.to == state_) {
+      shownHolds = true;
+      shown = std::max(shown, raisedAt(t));
+    } else if (!newest || raisedAt(t) > raisedAt(*newest)) {
+      newest = &t;
+    }
+  }
   for (const AnimTransition& t : controller_->transitions) {
     if (t.from != state_ && !(t.from == "any" && t.to != state_)) continue;
-    if (t.atEnd && time_ < current.length) continue;
-    bool ok = true;
-    for (auto& [name, value] : t.when) ok = ok && params_.at(name) == value;
-    if (!ok) continue;
+    if (!ready(t)) continue;
+    if (t.from == "any" && (&t != newest || (shownHolds && raisedAt(t) <= shown))) continue;
     state_ = t.to;
     time_ = 0;
     break;

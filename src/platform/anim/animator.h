@@ -104,14 +104,20 @@ class Animator {
   float normalizedTime() const;
   const AnimController& controller() const { return *controller_; }
 
-  // Takes at most one transition, advances the clip and applies its pose.
+  // Takes at most one transition, advances the clip and applies its pose. Where the flags of
+  // several looks reached from any state are true together, the newest (the flag raised last)
+  // shows and stays; the others wait until it ends.
   void advance(float dt, bool reducedMotion = false);
 
  private:
   void apply(bool reducedMotion);
+  bool holds(const AnimTransition& t) const;
+  unsigned raisedAt(const AnimTransition& t) const;  // when its flags were last raised, 0 never
   std::shared_ptr<const AnimController> controller_;
   GameObject& owner_;
   std::map<std::string, bool> params_;
+  std::map<std::string, unsigned> raised_;  // parameter -> the order it was last set true
+  unsigned raises_ = 0;
   std::string state_;
   float time_ = 0;
   std::map<std::string, GameObject*> targets_;

@@ -139,6 +139,7 @@ void Engine::step(float dt, const PointerInput& pointer) {
   dt_ = dt;
   ++frames_;
   pointer_ = pointer;
+  dropOffCanvasPress();
   applyPendingScene();
   if (!scene_) return;
   // The adverts' events reach the game before the scene's steps; a press that belongs to an
@@ -165,6 +166,15 @@ void Engine::step(float dt, const PointerInput& pointer) {
   buildDrawList();
   drawSceneFade();
   if (adScreen_) adScreen_->draw(drawList_);
+}
+
+// A press that starts off the canvas reaches nothing, adverts included, until its release: no
+// pick, no button, no collider, no drag.
+void Engine::dropOffCanvasPress() {
+  if (pointer_.wentDown) offCanvasPress_ = !onCanvas(pointer_.position);
+  if (!offCanvasPress_) return;
+  if (pointer_.wentUp || !pointer_.held) offCanvasPress_ = false;
+  pointer_.wentDown = pointer_.wentUp = pointer_.held = false;
 }
 
 void Engine::setPaused(bool paused, std::function<void()> onBack) {

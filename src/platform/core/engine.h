@@ -194,6 +194,8 @@ class Engine {
   float dt_ = 0;
   long frames_ = 0;
   PointerInput pointer_;
+  bool offCanvasPress_ = false;  // the press under way began off the canvas
+  void dropOffCanvasPress();
   TriggerContacts contacts_;
   DrawList drawList_;
   // Each layer (the world through the camera, then the canvas) makes its items in scene order,

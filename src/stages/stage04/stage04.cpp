@@ -3,6 +3,7 @@
 #include "platform/anim/animator.h"
 #include "stage/penalty.h"
 #include "state/inisial.h"
+#include "state/input_lock.h"
 
 namespace gu::stage04 {
 
@@ -21,6 +22,7 @@ void Put04Item::use(const std::string& itemName) {
   } else if (itemName == kMop && Inisial::stage04_flg == 1) {
     startReaction(kSlipFlag);
     Inisial::time_stop = 1;
+    makeWinningMove();
   } else if (itemName == kMop) {
     startReaction(kMopFlag);
     penalty::take(good->penalty);

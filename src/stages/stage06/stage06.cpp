@@ -83,6 +83,7 @@ void Put06_Item::feedHer() {
     setFlag(bba_anim, kFleeFlag, true);
     setFlag(dog_anim, kDogRunFlag, true);
     Inisial::time_stop = 1;
+    makeWinningMove();
   } else {
     Inisial::stage06_bba_eatnum = 1;
     setFlag(bba_anim, kEatFlag, true);

@@ -11,6 +11,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
 #include "stage/bba_run.h"
+#include "stage/slot_use.h"
 
 namespace gu {
 
@@ -42,7 +43,7 @@ bool isDogFood(const std::string& item);
 
 // Using a pack from slot 1 or 2 (Put06_Item01, Put06_Item02): the camera's end of its track
 // picks who gets it. Only this slot's own reaction blocks it, not the other slot's.
-class Put06_Item : public Component {
+class Put06_Item : public Component, public SlotUse {
  public:
   explicit Put06_Item(int slot) : slot_(slot) {}
 
@@ -59,7 +60,7 @@ class Put06_Item : public Component {
   void handlers(Handlers& h) override;
   void lookups(Lookups& l) override;
   void setUp() override;
-  void Touch_Item();
+  void Touch_Item() override;
 
  private:
   void feedHer();

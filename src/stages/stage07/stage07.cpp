@@ -95,6 +95,7 @@ void Answer07_Put::answer(int button) {
     if (bba_anim) bba_anim->setBool("ng_flg", true);
     Inisial::item01_interval = 1;
     Inisial::time_stop = 1;
+    makeWinningMove();  // the basin falls on her: the floor is won
   }
   for (GameObject* bar : {question01_bar, question02_bar, question03_bar}) hide(bar);
 }

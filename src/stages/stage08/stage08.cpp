@@ -84,6 +84,7 @@ void Touch08_Item::duckOut() {
   Inisial::item01_interval = 1;
   Inisial::popup_lock = 1;
   Inisial::time_stop = 1;
+  makeWinningMove();
 }
 
 void Bba08_Run::fields(Fields& f) {
@@ -131,10 +132,13 @@ void Bba08_Run::duckWalk() {
 void Bba08_Run::cameraPan() {
   GameObject* camera = mainCamera ? mainCamera : engine().mainCamera();
   if (!camera) return;
+  // On the track like every mover: a turn under way ends first, and none starts meanwhile.
+  if (!camera_track::beginPan(this, 2)) return;
   Vec3 p = camera->position();
   if (p.x >= camera_track::kLeftEnd) {
     camera->setPosition({p.x - camera_track::kStep, p.y, p.z});
   } else {
+    camera_track::endPan(this);
     if (img_turn) img_turn->setSprite(sp_right);
     camera_flg = 0;
   }

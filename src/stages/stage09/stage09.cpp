@@ -69,6 +69,7 @@ void getItem09::releaseGiant() {
   Inisial::item01_interval = 1;
   Inisial::popup_lock = 1;
   Inisial::time_stop = 1;
+  makeWinningMove();
 }
 
 void Bba09_Run::fields(Fields& f) {

@@ -9,6 +9,7 @@
 #include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
+#include "stage/slot_use.h"
 
 namespace gu {
 
@@ -37,7 +38,7 @@ inline constexpr int kReleased = 2;  // the hand was let go over her
 // freezes, the hand comes out and the turn button goes away for the rest of the stage. From the
 // stall's view it is refused (the turn button would be gone with the camera there): the slot
 // shakes with the refusal sound, so the player turns back.
-class put10_Item : public Component {
+class put10_Item : public Component, public SlotUse {
  public:
   GameObject* bba = nullptr;
   Animator* bba_anim = nullptr;
@@ -57,7 +58,7 @@ class put10_Item : public Component {
   void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
-  void Touch_Item();
+  void Touch_Item() override;
 
  private:
   float shake_ = 0;  // seconds of the refusal shake still to run

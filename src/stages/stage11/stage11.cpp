@@ -5,6 +5,7 @@
 #include "stage/bba_run.h"
 #include "stage/penalty.h"
 #include "state/inisial.h"
+#include "state/input_lock.h"
 #include "state/objects.h"
 #include "state/slots.h"
 
@@ -47,6 +48,7 @@ void Put11_Item::use(const std::string& itemName) {
     hide(bba02);
     hide(bba03);
     Inisial::time_stop = 1;
+    makeWinningMove();
     return;
   }
   eat_sound.play();

@@ -160,6 +160,7 @@ void put14_Item1::Touch_Item() {
   put_sound.play();
   if (Inisial::item01 != kStone) return;
   Inisial::time_stop = 1;
+  makeWinningMove();
   if (item01) item01->hideWithChildren();
   if (tarai_anim) tarai_anim->setBool(kHitFlag, true);
   Inisial::item02_interval = 1;

@@ -13,6 +13,7 @@
 #include "platform/render/sprite.h"
 #include "stage/bba_run.h"
 #include "stage/get_item.h"
+#include "stage/slot_use.h"
 
 namespace gu {
 
@@ -85,7 +86,7 @@ inline constexpr Walker::Style kWalk{false, nullptr};
 }  // namespace stage14
 
 // Throwing the stone from slot 1.
-class put14_Item1 : public Component {
+class put14_Item1 : public Component, public SlotUse {
  public:
   GameObject* tarai = nullptr;
   Animator* tarai_anim = nullptr;
@@ -99,7 +100,7 @@ class put14_Item1 : public Component {
   void handlers(Handlers& h) override;
   void lookups(Lookups& l) override;
   void setUp() override;
-  void Touch_Item();
+  void Touch_Item() override;
 };
 
 }  // namespace gu

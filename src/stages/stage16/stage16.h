@@ -11,6 +11,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
 #include "stage/get_item.h"
+#include "stage/slot_use.h"
 #include "state/input_lock.h"
 
 namespace gu {
@@ -34,7 +35,7 @@ class getItem16 : public Shop {
 };
 
 // Using the header from slot 1: the receivers and the steering pad appear, once per stage.
-class Put16_Item01 : public Component {
+class Put16_Item01 : public Component, public SlotUse {
  public:
   GameObject* bba = nullptr;
   Animator* bba_anim = nullptr;
@@ -52,7 +53,7 @@ class Put16_Item01 : public Component {
   void handlers(Handlers& h) override;
   void lookups(Lookups& l) override;
   void setUp() override;
-  void Touch_Item();
+  void Touch_Item() override;
 };
 
 // One old woman's approach: fixed poses per window; her x belongs to the steering buttons.

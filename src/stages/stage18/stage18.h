@@ -11,6 +11,7 @@
 #include "platform/audio/audio.h"
 #include "platform/core/component.h"
 #include "stage/get_item.h"
+#include "stage/slot_use.h"
 
 namespace gu {
 
@@ -47,7 +48,7 @@ class getItem18 : public Shop {
 };
 
 // Using the small light or throwing the rubbish from slot 1 or 2.
-class Put18_Item : public Component {
+class Put18_Item : public Component, public SlotUse {
  public:
   GameObject* bba = nullptr;
   GameObject* bba02 = nullptr;
@@ -69,7 +70,7 @@ class Put18_Item : public Component {
   void handlers(Handlers& h) override;
   void lookups(Lookups& l) override;
   void setUp() override;
-  void Touch_Item();
+  void Touch_Item() override;
 
  private:
   int slot_;

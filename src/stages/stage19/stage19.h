@@ -10,6 +10,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "stage/bba_run.h"
+#include "stage/slot_use.h"
 #include "state/inisial.h"
 
 namespace gu {
@@ -81,7 +82,7 @@ inline constexpr Walker::Style kWalk{true, normalSize};
 
 // Using the big light from slot 1: towards the elevator it grows the small old women; at the
 // storeroom it lights the eye. Between the ends (the camera moving) it does both.
-class Put19_Item01 : public Component {
+class Put19_Item01 : public Component, public SlotUse {
  public:
   GameObject* et = nullptr;
   GameObject* et_eye = nullptr;
@@ -103,7 +104,7 @@ class Put19_Item01 : public Component {
   void handlers(Handlers& h) override;
   void lookups(Lookups& l) override;
   void setUp() override;
-  void Touch_Item();
+  void Touch_Item() override;
 
  private:
   void shineOnThem();
