@@ -9,6 +9,7 @@
 #include "menus/select.h"
 #include "menus/stars.h"
 #include "menus/title.h"
+#include "menus/version_text.h"
 #include "state/player_settings.h"
 
 namespace gu {
@@ -42,6 +43,7 @@ void registerMenuComponents(ComponentRegistry& r) {
   // Pause and the player's settings.
   r.add<Pause_Btn>("Pause_Btn");
   r.add<Settings_Btn>("Settings_Btn");
+  r.add<Version_Text>("Version_Text");
   for (const char* key :
        {player_settings::kMusic, player_settings::kSound, player_settings::kVibration})
     r.add(std::string(key) + "_Toggle", [key] { return std::make_unique<SettingToggle>(key); });

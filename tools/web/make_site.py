@@ -3,7 +3,8 @@
 one pack, and the font as WOFF2. Every address the page uses carries the build's version, so a
 browser never mixes files of two builds.
 
-Usage: make_site.py --page web --assets assets --wasm-dir BUILD/wasm [--font FONT] --out SITE
+Usage: make_site.py --page web --assets assets --wasm-dir BUILD/wasm [--font FONT] [--icon SVG]
+       --out SITE
 """
 import argparse
 import hashlib
@@ -65,6 +66,7 @@ def main():
     ap.add_argument("--assets", required=True, type=pathlib.Path)
     ap.add_argument("--wasm-dir", required=True, type=pathlib.Path)
     ap.add_argument("--font", type=pathlib.Path)
+    ap.add_argument("--icon", type=pathlib.Path, help="the game's icon (SVG); default in the assets")
     ap.add_argument("--out", required=True, type=pathlib.Path)
     args = ap.parse_args()
 
@@ -85,6 +87,9 @@ def main():
         else:
             font_name = "goingup.woff2"
             outputs[font_name] = compressed
+
+    icon = args.icon or args.assets / "sprites/ui/app_icon.svg"
+    outputs["icon.svg"] = icon.read_bytes()
 
     scripts = {p.name: p.read_text(encoding="utf-8") for p in sorted((args.page / "js").glob("*.js"))}
     # Anything else in the page's folder (the icon) goes as it is.
