@@ -207,19 +207,21 @@ def main():
     }
     if font_name:
         site["sizes"][font_name] = len(outputs[font_name])
-    as_json = lambda value: json.dumps(value, separators=(",", ":")).replace("</", "<\\/")
-    config = as_json(site)
+    def record(value):
+        text = json.dumps(value, separators=(",", ":")).replace("</", "<\\/")
+        return f'<script type="application/json" id="goingup-site">{text}</script>'
+
     # Everything the page needs starts coming at once, not one module import after another.
     head = [f'<link rel="modulepreload" href="js/{name}?v={version}">' for name in sorted(scripts)]
     head += [f'<link rel="preload" href="{name}?v={version}" as="fetch" crossorigin>'
              for name in ("goingup.wasm", "assets.pack", font_name) if name]
     head.append(f'<link rel="preload" href="goingup.js?v={version}" as="script">')
-    head.append(f'<script type="application/json" id="goingup-site">{config}</script>')
+    head.append(record(site))
     page = html.replace("@VERSION@", version).replace("@RELEASE@", args.release)
     html = page.replace(SITE_MARK, "\n".join(head))
     outputs["index.html"] = html.encode()
     # The portal build: the same site and files, its page in portal mode (web/js/portal.js).
-    head[-1] = f'<script type="application/json" id="goingup-site">{as_json({**site, "portal": True})}</script>'
+    head[-1] = record({**site, "portal": True})
     outputs["portal.html"] = page.replace(SITE_MARK, "\n".join(head)).encode()
     # Last: the worker keeps every file above, whatever they are.
     outputs["sw.js"] = service_worker(worker.read_text(encoding="utf-8"), version, outputs)
