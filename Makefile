@@ -1,7 +1,8 @@
 # The two everyday commands are `make play` and `make test`; the rest serve them.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test deps deps-test build-game build-release build-asan bench fuzz web serve-web clean
+.PHONY: play test deps deps-test build-game build-release build-asan bench fuzz web serve-web \
+  install deb clean
 
 deps:
 	@bash tools/deps.sh build
@@ -55,6 +56,24 @@ web:
 
 serve-web: web
 	@node tools/web/serve.mjs $(WEB_BUILD)/site --port $(WEB_PORT)
+
+# Installed like any Linux game (GNUInstallDirs): bin/goingup, share/goingup/, the menu entry,
+# icons and metainfo. DESTDIR works as usual for staging.
+PREFIX ?= /usr/local
+INSTALL_TARGETS = --target goingup goingup_font goingup_icons
+
+install: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) $(INSTALL_TARGETS)
+	@cmake --install build/release --prefix $(PREFIX)
+
+# A Debian package of the same files in build/release, its Depends from dpkg-shlibdeps.
+deb:
+	@bash tools/deps.sh deb
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) $(INSTALL_TARGETS)
+	@cd build/release && cpack -G DEB
+	@ls build/release/goingup_*.deb
 
 clean:
 	rm -rf build

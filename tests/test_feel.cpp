@@ -5,7 +5,9 @@
 
 #include "app/temp_dir.h"
 #include "game.h"
+#include "goingup_version.h"
 #include "platform/audio/synth.h"
+#include "platform/render/text.h"
 #include "play.h"
 #include "state/player_settings.h"
 
@@ -116,6 +118,17 @@ TEST(Settings, ASwitchSurvivesARestartAndSilencesTheMusic) {
   again.tap(Target::name("Music_Toggle"));
   EXPECT_EQ(out.music(), 1) << "switched on again, the floor's music starts at once";
   EXPECT_EQ(again.store().get(player_settings::kMusic), 1);
+}
+
+TEST(Settings, ThePopupShowsTheGamesVersion) {
+  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
+  h.scene("title");
+  EXPECT_EQ(h.engine().find("Version_Text"), nullptr) << "not before the popup opens";
+  h.tap(Target::name("Settings_Btn"));
+  GameObject* version = h.engine().find("Version_Text");
+  ASSERT_NE(version, nullptr);
+  ASSERT_NE(version->text(), nullptr);
+  EXPECT_EQ(version->text()->literal, "v" GOINGUP_VERSION);
 }
 
 TEST(Settings, TheVibrationSwitchShowsOnlyWhereTheDeviceCanVibrate) {

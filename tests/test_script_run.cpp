@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -244,6 +245,47 @@ TEST(ScriptRun, DesktopOptionsAndBadWindowSizesAreRefusedInOneLine) {
   }
   EXPECT_EQ(runGame("--window 100x8000 --version").status, 0);
   std::remove(script.c_str());
+}
+
+// The program's content: --assets, else GOINGUP_ASSETS, else the assets beside the program (its
+// build folder here, share/goingup when installed), whatever the working directory.
+TEST(ScriptRun, FindsItsContentBesideItselfUnlessOneIsNamed) {
+  struct Case {
+    const char* why;
+    const char* environment;  // GOINGUP_ASSETS; null: unset
+    std::string args;
+    int status;
+    std::string err;  // start of stderr
+  };
+  const std::string fixtureAssets = kFixtures + "/assets";
+  const std::string script = " --script " + kFixtures + "/tap.script";
+  const Case cases[] = {
+      {"beside the program: the game's own scenes", nullptr, "--check", 0, ""},
+      {"beside the program, which has no fixture scene", nullptr, "--headless" + script, 2,
+       kFixtures + "/tap.script:5: "},
+      {"GOINGUP_ASSETS", fixtureAssets.c_str(), "--headless" + script, 0, ""},
+      {"--assets before GOINGUP_ASSETS", fixtureAssets.c_str(),
+       "--headless" + script + " --assets " + kSource + "/assets", 2,
+       kFixtures + "/tap.script:5: "},
+      {"a GOINGUP_ASSETS that is not there", "/no/such/assets", "--check", 2,
+       "goingup: GOINGUP_ASSETS /no/such/assets: no such folder"},
+  };
+  // From a folder with no assets of its own.
+  TempDir elsewhere;
+  std::string away = elsewhere.create("goingup-elsewhere");
+  std::string home = std::filesystem::current_path();
+  std::filesystem::current_path(away);
+  for (const Case& c : cases) {
+    if (c.environment)
+      setenv("GOINGUP_ASSETS", c.environment, 1);
+    else
+      unsetenv("GOINGUP_ASSETS");
+    RunResult r = runGame(c.args);
+    EXPECT_EQ(r.status, c.status) << c.why << "\n" << r.err;
+    EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << c.why << "\n  got: " << r.err;
+  }
+  unsetenv("GOINGUP_ASSETS");
+  std::filesystem::current_path(home);
 }
 
 // The store's log line names a damaged file by its folder, whose name need not be UTF-8.

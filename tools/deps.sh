@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Checks that the Debian packages the build needs are installed and installs the missing ones
-# with apt-get when run as root. Usage: tools/deps.sh [build|test|web|fuzz]
+# with apt-get when run as root. Usage: tools/deps.sh [build|test|web|deb|fuzz]
 # The tests include the browser tests, so `test` brings the web build's packages and Chromium.
 set -euo pipefail
 
 group=${1:-build}
 build_pkgs=(g++ cmake ninja-build pkg-config nlohmann-json3-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
-  fonts-mplus fonttools)
-test_pkgs=(googletest libgtest-dev libbenchmark-dev xvfb xauth clang-format)
+  fonts-mplus fonttools librsvg2-bin)
+# `make deb`: dpkg-shlibdeps finds the package's Depends.
+deb_pkgs=(dpkg-dev)
+# The package test also validates the menu entry and the metainfo.
+test_pkgs=(googletest libgtest-dev libbenchmark-dev xvfb xauth clang-format
+  "${deb_pkgs[@]}" desktop-file-utils appstream)
 # python3-brotli lets fonttools write the page's font as WOFF2.
 web_pkgs=(emscripten node-acorn python3-brotli)
 browser_test_pkgs=(chromium)
@@ -19,8 +23,9 @@ case "$group" in
   build) wanted=("${build_pkgs[@]}") ;;
   test) wanted=("${build_pkgs[@]}" "${test_pkgs[@]}" "${web_pkgs[@]}" "${browser_test_pkgs[@]}") ;;
   web) wanted=("${build_pkgs[@]}" "${web_pkgs[@]}") ;;
+  deb) wanted=("${build_pkgs[@]}" "${deb_pkgs[@]}") ;;
   fuzz) wanted=("${build_pkgs[@]}" "${test_pkgs[@]}" "${fuzz_pkgs[@]}") ;;
-  *) echo "usage: tools/deps.sh [build|test|web|fuzz]" >&2; exit 2 ;;
+  *) echo "usage: tools/deps.sh [build|test|web|deb|fuzz]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -1,13 +1,14 @@
 // goingup: the game. With --headless it runs a script without a window and prints dumps.
 // goingup-headless is the same program built without the desktop: always that headless run.
-#include <sys/stat.h>
-
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
+#include "app/data_folder.h"
 #include "app/options.h"
 #include "app/temp_dir.h"
 #include "game.h"
+#include "goingup_version.h"
 #include "platform/assets/load_error.h"
 #include "session/script.h"
 #include "session/session.h"
@@ -75,9 +76,10 @@ int checkAll(const gu::AppOptions& o) {
 
 #ifdef GOINGUP_HAVE_SDL
 // The desktop backend gets only what it needs from the command line.
-gu::desktop::DesktopOptions desktopOptions(const gu::AppOptions& o) {
+gu::desktop::DesktopOptions desktopOptions(const gu::AppOptions& o, const std::string& font) {
   gu::desktop::DesktopOptions d;
   d.assets = o.assets;
+  d.font = font;
   d.store = o.store;
   d.scene = o.scene;
   d.script = o.script;
@@ -106,11 +108,11 @@ int main(int argc, char** argv) {
   }
   if (options->version) {
 #if defined(GOINGUP_HEADLESS_PROGRAM)
-    std::puts("goingup-headless 0.1 (headless)");
+    std::puts("goingup-headless " GOINGUP_VERSION " (headless)");
 #elif defined(GOINGUP_HAVE_SDL)
-    std::puts("goingup 0.1 (desktop, headless)");
+    std::puts("goingup " GOINGUP_VERSION " (desktop, headless)");
 #else
-    std::puts("goingup 0.1 (headless)");
+    std::puts("goingup " GOINGUP_VERSION " (headless)");
 #endif
     return 0;
   }
@@ -118,12 +120,15 @@ int main(int argc, char** argv) {
     std::fputs(gu::kUsage, stdout);
     return 0;
   }
-  // Otherwise every scene would be reported missing, which points the wrong way.
-  struct stat assets {};
-  if (::stat(options->assets.c_str(), &assets) != 0 || !S_ISDIR(assets.st_mode)) {
-    std::fprintf(stderr, "goingup: --assets %s: no such folder\n", options->assets.c_str());
+  // The content beside the program (installed or in its build folder) unless one is named, so
+  // it runs from any working directory.
+  const auto folders = gu::dataFolders(gu::executableFolder());
+  auto assets = gu::chooseAssets(options->assets, std::getenv("GOINGUP_ASSETS"), folders);
+  if (assets.folder.empty()) {
+    std::fprintf(stderr, "goingup: %s\n", assets.why.c_str());
     return 2;
   }
+  options->assets = assets.folder;
   try {
     if (options->check) return checkAll(*options);
 #ifdef GOINGUP_HEADLESS_PROGRAM
@@ -132,7 +137,7 @@ int main(int argc, char** argv) {
     if (options->headless) return runHeadless(*options);
 #endif
 #ifdef GOINGUP_HAVE_SDL
-    return gu::runSdlApp(desktopOptions(*options));
+    return gu::runSdlApp(desktopOptions(*options, gu::findFont(folders)));
 #else
     std::fprintf(stderr,
                  "goingup: built without the desktop backend; use --headless --script FILE\n");

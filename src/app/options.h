@@ -11,8 +11,8 @@ struct AppOptions {
   bool help = false;
   bool version = false;
   std::string script;
-  std::string store;  // folder of the persistent store
-  std::string assets = "assets";
+  std::string store;   // folder of the persistent store
+  std::string assets;  // empty: found beside the executable (app/data_folder.h)
   std::string scene;
   std::optional<unsigned long long> seed;
   std::string screenshot;

@@ -9,6 +9,7 @@
 #include "menus/select.h"
 #include "menus/stars.h"
 #include "menus/title.h"
+#include "menus/version_text.h"
 #include "state/player_settings.h"
 
 namespace gu {
@@ -45,6 +46,7 @@ void registerMenuComponents(ComponentRegistry& r) {
   r.add<Pause_Btn>("Pause_Btn");
   r.add<Settings_Btn>("Settings_Btn");
   r.add<Switch_Grid>("Switch_Grid");
+  r.add<Version_Text>("Version_Text");
   for (const player_settings::Switch& s : player_settings::kSwitches) {
     const char* key = s.key;
     r.add(s.toggle, [key] { return std::make_unique<SettingToggle>(key); });

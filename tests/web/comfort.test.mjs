@@ -233,6 +233,8 @@ describe("the phone page", () => {
         { why: "the floors' steel, from the stage frame", scene: "stage01", css: "rgb(70, 77, 95)", hex: "#464d5f" },
       ];
       const finger = await Finger.on(page);
+      // The loading screen fades out over the first frames: the bars are measured once it is gone.
+      await page.waitForFunction(() => document.getElementById("loading").hidden);
       for (const c of cases) {
         if (c.scene === "stage01") {
           await finger.tap(await locate(page, "Start_Btn"));

@@ -22,4 +22,18 @@ if [[ ! -d $tests/node_modules/playwright-core ||
 fi
 
 cd "$tests"
-GOINGUP_SITE=$build/site exec node --test --test-concurrency=1 "$@" .
+export GOINGUP_SITE=$build/site
+# The install and offline checks mostly wait for Chromium's service-worker update (up to a
+# minute), so they run beside the others, in a browser of their own, and the portal build's
+# checks after them.
+node --test --test-concurrency=1 "$@" offline.mjs portal.mjs >"$build.offline.log" 2>&1 &
+offline=$!
+status=0
+node --test --test-concurrency=1 "$@" . || status=$?
+if ! wait "$offline"; then
+  cat "$build.offline.log" >&2
+  echo "browser tests: the install, offline or portal checks failed (log: $build.offline.log)" >&2
+  status=1
+fi
+tail -n 8 "$build.offline.log"
+exit "$status"

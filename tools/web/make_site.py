@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Puts the web site of the game together: the page, its scripts, the wasm build, every asset in
-one pack, and the font as WOFF2. Every address the page uses carries the build's version, so a
-browser never mixes files of two builds.
+one pack, and the font as WOFF2; the web app manifest and its icons; and the service worker that
+keeps every file of this build for playing offline. Every address the page uses carries the
+build's version, so a browser never mixes files of two builds.
 
-Usage: make_site.py --page web --assets assets --wasm-dir BUILD/wasm [--font FONT] --out SITE
+Usage: make_site.py --page web --assets assets --wasm-dir BUILD/wasm [--font FONT] [--icon SVG]
+       --out SITE
 """
 import argparse
 import hashlib
@@ -59,12 +61,93 @@ def woff2(font):
     return None
 
 
+# The page's icons: the game's icon as it is, and PNGs rasterised from it by librsvg. The maskable
+# one and the apple-touch-icon stand on a full square of the icon's ink, the picture shrunk into
+# the middle 80 %, which every mask shape keeps.
+ICON_INK = "#2b2233"
+PNG_ICONS = (  # name in the site, size, full-bleed
+    ("icons/icon-192.png", 192, False),
+    ("icons/icon-512.png", 512, False),
+    ("icons/icon-maskable-512.png", 512, True),
+    ("icons/apple-touch-icon.png", 180, True),
+)
+
+
+def full_bleed(svg):
+    """The icon shrunk to 80 % on a full square of ink (the maskable safe zone)."""
+    inner = re.sub(r"^\s*<svg[^>]*>|</svg>\s*$", "", svg)
+    box = re.search(r'viewBox="0 0 ([0-9.]+) ([0-9.]+)"', svg)
+    if not box:
+        sys.exit("make_site: the icon needs a viewBox \"0 0 W H\"")
+    w, h = float(box.group(1)), float(box.group(2))
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w:g}" height="{h:g}" '
+            f'viewBox="0 0 {w:g} {h:g}"><rect width="{w:g}" height="{h:g}" fill="{ICON_INK}"/>'
+            f'<g transform="translate({w * 0.1:g} {h * 0.1:g}) scale(0.8)">{inner}</g></svg>')
+
+
+def icons(icon):
+    rsvg = shutil.which("rsvg-convert")
+    if not rsvg:
+        sys.exit("make_site: rsvg-convert is missing (Debian package librsvg2-bin)")
+    svg = icon.read_text(encoding="utf-8")
+    made = {"icon.svg": svg.encode()}
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, size, bleed in PNG_ICONS:
+            source = pathlib.Path(tmp) / "icon.svg"
+            source.write_text(full_bleed(svg) if bleed else svg, encoding="utf-8")
+            out = pathlib.Path(tmp) / "icon.png"
+            subprocess.run([rsvg, "-w", str(size), "-h", str(size), "-o", str(out), str(source)],
+                           check=True)
+            made[name] = out.read_bytes()
+    return made
+
+
+def manifest(version):
+    """The web app manifest: installed, the game opens full screen, upright, in its colours."""
+    at = lambda name: f"{name}?v={version}"
+    return {
+        "name": "Going Up",
+        "short_name": "Going Up",
+        "description": "Stop the old woman before the elevator doors close.",
+        "id": "./",
+        "start_url": "./",
+        "scope": "./",
+        "display": "fullscreen",
+        "display_override": ["fullscreen", "standalone"],
+        "orientation": "portrait",
+        "theme_color": ICON_INK,
+        "background_color": ICON_INK,
+        "icons": [
+            {"src": at("icons/icon-192.png"), "sizes": "192x192", "type": "image/png", "purpose": "any"},
+            {"src": at("icons/icon-512.png"), "sizes": "512x512", "type": "image/png", "purpose": "any"},
+            {"src": at("icons/icon-maskable-512.png"), "sizes": "512x512", "type": "image/png",
+             "purpose": "maskable"},
+            {"src": at("icon.svg"), "sizes": "any", "type": "image/svg+xml", "purpose": "any"},
+        ],
+    }
+
+
+# Files a host may keep beside another one, compressed ahead: the same file, never fetched by
+# its own address.
+PRECOMPRESSED = (".br", ".gz")
+
+
+def service_worker(template, version, names):
+    """The service worker of this build: its version and every address of the site it keeps."""
+    urls = ["./"] + [f"{name}?v={version}" for name in sorted(names)
+                     if name != "index.html" and not name.endswith(PRECOMPRESSED)]
+    return (template.replace('"@VERSION@"', json.dumps(version))
+            .replace('["@FILES@"]', json.dumps(urls, indent=1))).encode()
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--page", required=True, type=pathlib.Path)
     ap.add_argument("--assets", required=True, type=pathlib.Path)
     ap.add_argument("--wasm-dir", required=True, type=pathlib.Path)
     ap.add_argument("--font", type=pathlib.Path)
+    ap.add_argument("--icon", type=pathlib.Path, help="the game's icon (SVG); default in the assets")
+    ap.add_argument("--release", default="", help="the game's version, shown by the page")
     ap.add_argument("--out", required=True, type=pathlib.Path)
     args = ap.parse_args()
 
@@ -86,11 +169,15 @@ def main():
             font_name = "goingup.woff2"
             outputs[font_name] = compressed
 
+    icon = args.icon or args.assets / "sprites/ui/app_icon.svg"
+    outputs.update(icons(icon))
+
     scripts = {p.name: p.read_text(encoding="utf-8") for p in sorted((args.page / "js").glob("*.js"))}
-    # Anything else in the page's folder (the icon) goes as it is.
+    # Anything else in the page's folder goes as it is; the service worker is made below.
+    worker = args.page / "sw.js"
     for path in sorted(args.page.rglob("*")):
         rel = path.relative_to(args.page).as_posix()
-        if path.is_file() and rel != "index.html" and not rel.startswith("js/"):
+        if path.is_file() and rel not in ("index.html", "sw.js") and not rel.startswith("js/"):
             outputs[rel] = path.read_bytes()
     html = (args.page / "index.html").read_text(encoding="utf-8")
     if SITE_MARK not in html:
@@ -102,7 +189,9 @@ def main():
     for name in sorted(scripts):
         digest.update(name.encode() + b"\0" + scripts[name].encode() + b"\0")
     digest.update(html.encode())
+    digest.update(worker.read_bytes() + args.release.encode())
     version = digest.hexdigest()[:12]
+    outputs["manifest.webmanifest"] = json.dumps(manifest(version), indent=1).encode()
 
     for name, text in scripts.items():
         outputs["js/" + name] = IMPORT.sub(
@@ -111,22 +200,31 @@ def main():
 
     site = {
         "version": version,
+        "release": args.release,
         "font": font_name,
         "sizes": {name: len(outputs[name]) for name in ("goingup.js", "goingup.wasm", "assets.pack")},
         "assets": index,
     }
     if font_name:
         site["sizes"][font_name] = len(outputs[font_name])
-    config = json.dumps(site, separators=(",", ":")).replace("</", "<\\/")
+    def record(value):
+        text = json.dumps(value, separators=(",", ":")).replace("</", "<\\/")
+        return f'<script type="application/json" id="goingup-site">{text}</script>'
+
     # Everything the page needs starts coming at once, not one module import after another.
     head = [f'<link rel="modulepreload" href="js/{name}?v={version}">' for name in sorted(scripts)]
     head += [f'<link rel="preload" href="{name}?v={version}" as="fetch" crossorigin>'
              for name in ("goingup.wasm", "assets.pack", font_name) if name]
     head.append(f'<link rel="preload" href="goingup.js?v={version}" as="script">')
-    head.append(f'<script type="application/json" id="goingup-site">{config}</script>')
-    html = html.replace(SITE_MARK, "\n".join(head))
-    html = html.replace("@VERSION@", version)
+    head.append(record(site))
+    page = html.replace("@VERSION@", version).replace("@RELEASE@", args.release)
+    html = page.replace(SITE_MARK, "\n".join(head))
     outputs["index.html"] = html.encode()
+    # The portal build: the same site and files, its page in portal mode (web/js/portal.js).
+    head[-1] = record({**site, "portal": True})
+    outputs["portal.html"] = page.replace(SITE_MARK, "\n".join(head)).encode()
+    # Last: the worker keeps every file above, whatever they are.
+    outputs["sw.js"] = service_worker(worker.read_text(encoding="utf-8"), version, outputs)
 
     if args.out.exists():
         shutil.rmtree(args.out)

@@ -1,7 +1,13 @@
 #!/usr/bin/env node
-// Serves the game's web site on this machine only (127.0.0.1), gzip-compressed as a real host
-// would, for trying the game in a browser and for the browser tests.
+// Serves the game's web site on this machine only (127.0.0.1), gzip-compressed and with the
+// caching headers a real host must send (docs/web.md), for trying the game in a browser and for
+// the browser tests:
+// - an address carrying this build's version (`?v=...`) never changes: kept for a year,
+//   `immutable`; one of another build is gone (404), never answered with this build's file;
+// - anything else (the page, the service worker) is revalidated on every use (`no-cache`)
+//   with an ETag, so an unchanged file costs a 304 and no body.
 // Usage: node tools/web/serve.mjs SITE_DIR [--port N]   (port 0 picks a free one)
+import { createHash } from "node:crypto";
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
 import { extname, join, resolve, sep } from "node:path";
@@ -21,23 +27,36 @@ const TYPES = {
   ".woff": "font/woff",
   ".otf": "font/otf",
   ".pack": "application/octet-stream",
+  ".webmanifest": "application/manifest+json",
 };
 // Already compressed: sent as they are.
 const STORED = new Set([".png", ".woff2", ".woff"]);
+
+const YEAR = 365 * 24 * 3600;
+
+// The build's version, as the site build wrote it into the page.
+async function buildVersion(base) {
+  const page = await readFile(join(base, "index.html"), "utf8").catch(() => "");
+  return /"version":"([0-9a-f]+)"/.exec(page)?.[1] ?? null;
+}
 
 // Starts serving `root`; resolves to { server, url, close() }.
 export function serve(root, { port = 0, host = "127.0.0.1", log = () => {} } = {}) {
   const base = resolve(root);
   const compressed = new Map(); // path -> { mtime, body }
+  const tags = new Map(); // path -> { mtime, tag }
+  const version = { mtime: -1, value: null };
 
   const server = createServer(async (req, res) => {
     if (req.method !== "GET" && req.method !== "HEAD") {
       res.writeHead(405, { Allow: "GET, HEAD" }).end();
       return;
     }
-    let path;
+    let path, asked;
     try {
-      path = decodeURIComponent(new URL(req.url, "http://localhost").pathname);
+      const url = new URL(req.url, "http://localhost");
+      path = decodeURIComponent(url.pathname);
+      asked = url.searchParams.get("v");
     } catch {
       res.writeHead(400).end();
       return;
@@ -57,13 +76,35 @@ export function serve(root, { port = 0, host = "127.0.0.1", log = () => {} } = {
       log(`404 ${path}`);
       return;
     }
+    let cache = "no-cache";
+    if (asked !== null) {
+      const page = await stat(join(base, "index.html")).catch(() => null);
+      if (page && page.mtimeMs !== version.mtime) {
+        // One read for every request that finds the page changed, all answered by it.
+        version.mtime = page.mtimeMs;
+        version.value = buildVersion(base);
+      }
+      const current = await version.value;
+      if (asked !== current) {
+        res.writeHead(404, { "Content-Type": "text/plain", "Cache-Control": "no-store" })
+          .end("not in this build\n");
+        log(`404 ${path}?v=${asked} (this build is ${current})`);
+        return;
+      }
+      cache = `public, max-age=${YEAR}, immutable`;
+    }
     const ext = extname(file).toLowerCase();
     const headers = {
       "Content-Type": TYPES[ext] || "application/octet-stream",
-      "Cache-Control": "no-cache",
+      "Cache-Control": cache,
       "X-Content-Type-Options": "nosniff",
     };
     let body = await readFile(file);
+    let kept = tags.get(file);
+    if (!kept || kept.mtime !== info.mtimeMs) {
+      kept = { mtime: info.mtimeMs, tag: createHash("sha256").update(body).digest("base64url").slice(0, 22) };
+      tags.set(file, kept);
+    }
     const gzip = /\bgzip\b/.test(req.headers["accept-encoding"] || "") && !STORED.has(ext);
     if (gzip) {
       const kept = compressed.get(file);
@@ -74,7 +115,16 @@ export function serve(root, { port = 0, host = "127.0.0.1", log = () => {} } = {
         compressed.set(file, { mtime: info.mtimeMs, body });
       }
       headers["Content-Encoding"] = "gzip";
-      headers["Vary"] = "Accept-Encoding";
+    }
+    if (!STORED.has(ext)) headers["Vary"] = "Accept-Encoding";
+    // Each encoding is a representation of its own, with a tag of its own.
+    headers["ETag"] = `"${kept.tag}${gzip ? "-gz" : ""}"`;
+    const matches = (req.headers["if-none-match"] || "").split(",").map((t) => t.trim().replace(/^W\//, ""));
+    if (matches.includes(headers["ETag"]) || matches.includes("*")) {
+      delete headers["Content-Type"];
+      res.writeHead(304, headers).end();
+      log(`304 ${path}`);
+      return;
     }
     headers["Content-Length"] = body.length;
     res.writeHead(200, headers);

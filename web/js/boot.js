@@ -2,6 +2,7 @@
 // bar, then starts it. Everything comes from the game's own folder.
 import { download, Progress } from "./download.js";
 import { Game } from "./game.js";
+import { keepForOffline } from "./offline.js";
 
 const site = JSON.parse(document.getElementById("goingup-site").textContent);
 const versioned = (name) => `${name}?v=${site.version}`;
@@ -96,7 +97,11 @@ async function boot() {
   const Module = await startRuntime(wasm, pack, game.bridge);
   progress.report("goingup.js", site.sizes["goingup.js"]);
   await font;
-  game.run(Module, firstScene(), () => progress.finish());
+  game.run(Module, firstScene(), () => {
+    progress.finish();
+    // Once the title is up, so its downloads come first; a portal keeps the game itself.
+    if (!site.portal) keepForOffline();
+  });
 }
 
 boot().catch(fail);

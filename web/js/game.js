@@ -5,6 +5,7 @@ import { BackGesture } from "./back.js";
 import { FixedStepClock } from "./clock.js";
 import { runWhenIdle } from "./idle.js";
 import { Painter } from "./painter.js";
+import { Portal } from "./portal.js";
 import { PointerQueue, listenForPointer } from "./pointer.js";
 import { Sound } from "./sound.js";
 import { Sprites } from "./sprites.js";
@@ -59,6 +60,7 @@ export class Game {
     document.addEventListener("freeze", () => hidden(true));
     document.addEventListener("resume", () => hidden(document.visibilityState === "hidden"));
     installHooks(this);
+    if (this.site.portal) this.usePortal(Module);
     const started = Module.ccall("gu_web_start", "number", ["string"], [scene]);
     if (!started) return this.stop(Module.UTF8ToString(Module._gu_web_error()));
     this.back = new BackGesture(() => Module._gu_web_back());
@@ -118,6 +120,17 @@ export class Game {
     return this.Module.ccall("gu_web_text", "string", ["string"], [key]);
   }
 
+  // The portal build (portal.html): the adverts are the portal's breaks, and the host's mute and
+  // pause reach the game.
+  usePortal(Module) {
+    this.portal = new Portal();
+    this.bridge.portalBreak = (id, rewarded) =>
+      this.portal.adBreak(id, rewarded, (done, watched) => Module._gu_web_break_done(done, watched ? 1 : 0));
+    this.bridge.portalGameplay = (playing) => this.portal.gameplay(playing);
+    this.portal.listen({ mute: (on) => this.sound.setHostMuted(on), pause: (on) => this.setAway("host", on) });
+    Module._gu_web_use_portal();
+  }
+
   setTurned(turned) {
     if (turned) wordTheCard(this.turnCard, (key) => this.text(key));
     this.setAway("turned", turned);
@@ -149,6 +162,7 @@ export class Game {
     document.getElementById("loading").classList.add("done");
     setTimeout(() => (document.getElementById("loading").hidden = true), 200);
     if (this.onShown) this.onShown();
+    this.portal?.loadingFinished();
     this.resolveReady();
     // The other scenes' pictures get ready while the player looks at the title.
     this.sprites.prepareAll();

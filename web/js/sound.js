@@ -11,6 +11,7 @@ export class Sound {
     this.master = 0.8;
     this.music = 0.7;
     this.muted = false;
+    this.hostMuted = false; // a portal's own mute button
     this.unlocked = false;
     this.hidden = false;
   }
@@ -38,8 +39,13 @@ export class Sound {
     this.applyVolume();
   }
 
+  setHostMuted(on) {
+    this.hostMuted = on;
+    this.applyVolume();
+  }
+
   applyVolume() {
-    if (this.out) this.out.gain.value = this.muted ? 0 : this.master;
+    if (this.out) this.out.gain.value = this.muted || this.hostMuted ? 0 : this.master;
   }
 
   // Called inside every press and release: where a browser allows sound to start.

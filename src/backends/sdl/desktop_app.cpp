@@ -24,8 +24,8 @@ namespace gu::desktop {
 
 namespace {
 
-// The window's icon, if the art has it.
-constexpr const char* kIconSprite = "sprites/bba/portrait.svg";
+// The window's icon: the same picture as the installed icons and the page's.
+constexpr const char* kIconSprite = "sprites/ui/app_icon.svg";
 constexpr int kIconSize = 64;
 
 // The window closed while a script was running.

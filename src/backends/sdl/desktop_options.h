@@ -8,6 +8,7 @@ namespace gu::desktop {
 
 struct DesktopOptions {
   std::string assets = "assets";
+  std::string font;   // the game's font; empty: fonts/goingup.otf beside the executable
   std::string store;  // folder of the persistent store; empty: SDL's folder for the game
   std::string scene;  // empty: the game's first scene
   std::string script;

@@ -17,10 +17,11 @@ using desktop::say;
 
 namespace {
 
-// The game's font: GOINGUP_FONT if set, else fonts/goingup.otf beside the executable, where
-// the build puts it.
-std::string fontPath() {
+// The game's font: GOINGUP_FONT if set, else the one the program found in its data folder,
+// else fonts/goingup.otf beside the executable, where the build puts it.
+std::string fontPath(const desktop::DesktopOptions& o) {
   if (const char* env = std::getenv("GOINGUP_FONT"); env && *env) return env;
+  if (!o.font.empty()) return o.font;
   std::string dir;
   if (char* base = SDL_GetBasePath()) {
     dir = base;
@@ -64,7 +65,7 @@ int runSdlApp(const desktop::DesktopOptions& options) {
   };
 #endif
   config.options = options;
-  config.fontPath = fontPath();
+  config.fontPath = fontPath(options);
   config.storeDir = storeDir(options, config.noStoreFolder);
   config.prepareFirstFrame = true;
   try {

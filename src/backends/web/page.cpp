@@ -65,6 +65,8 @@ EM_JS(char*, gu_js_browser_language, (), {
 EM_JS(void, gu_js_log, (const char* line, size_t size), {
   console.log("goingup: " + UTF8ToString(line, size));
 });
+EM_JS(void, gu_js_portal_break, (int id, int rewarded), { Module.web.portalBreak(id, !!rewarded); });
+EM_JS(void, gu_js_portal_gameplay, (int playing), { Module.web.portalGameplay(!!playing); });
 // clang-format on
 
 namespace gu::web::page {
@@ -145,6 +147,13 @@ std::string browserLanguage() {
 
 void log(const std::string& line) {
   gu_js_log(line.data(), line.size());
+}
+
+void portalBreak(int id, bool rewarded) {
+  gu_js_portal_break(id, rewarded ? 1 : 0);
+}
+void portalGameplay(bool playing) {
+  gu_js_portal_gameplay(playing ? 1 : 0);
 }
 
 }  // namespace gu::web::page

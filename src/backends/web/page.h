@@ -39,4 +39,9 @@ void openUrl(const std::string& url);
 std::string browserLanguage();
 void log(const std::string& line);
 
+// The portal build's adapter (web/js/portal.js): an advert break, rewarded or not (the page
+// answers with gu_web_break_done), and whether a floor is being played.
+void portalBreak(int id, bool rewarded);
+void portalGameplay(bool playing);
+
 }  // namespace gu::web::page

@@ -5,6 +5,7 @@
 #include "menus/language.h"
 #include "menus/pause.h"
 #include "platform/assets/load_error.h"
+#include "state/inisial.h"
 #include "state/player_settings.h"
 #include "state/saved_ranges.h"
 
@@ -41,6 +42,14 @@ bool WebApp::start(const std::string& scene) {
     engine.setUrlOpener(page::openUrl);
     // Without one the vibration switch stays hidden.
     if (page::canVibrate()) engine.setVibrator(page::vibrate);
+    if (portal_) {
+      // Portals want play stopped before their advert: the stop is said first.
+      breaks_ = std::make_shared<PortalBreaks>([this](int id, bool rewarded) {
+        tellGameplay();
+        page::portalBreak(id, rewarded);
+      });
+      engine.setAdClients(breaks_->makeFirstClient(), breaks_->makeSecondClient(), breaks_);
+    }
     const Settings& settings = engine.settings();
     page::soundConfigure(float(settings.number("master_volume")),
                          float(settings.number("music_volume")), settings.flag("mute"));
@@ -65,6 +74,7 @@ bool WebApp::step(const PointerInput& pointer) {
     return false;
   }
   mirror_.persist(session_->store(), session_->log());
+  if (portal_) tellGameplay();
   return true;
 }
 
@@ -75,6 +85,22 @@ void WebApp::describePage() {
   page::describe(language, caption);
   toldLanguage_ = language;
   toldCaption_ = caption;
+}
+
+void WebApp::breakFinished(int id, bool watched) {
+  if (breaks_) breaks_->finished(id, watched);
+}
+
+// A floor is being played from its start until its clear or game over, except while paused or
+// while an advert is up: what portals call gameplay.
+void WebApp::tellGameplay() {
+  const Engine& engine = session_->engine();
+  bool playing = engine.sceneName().rfind("stage", 0) == 0 && !engine.paused() &&
+                 !(breaks_ && breaks_->coversGame()) && Inisial::game_over == 0 &&
+                 Inisial::game_goal == 0;
+  if (playing == playing_) return;
+  playing_ = playing;
+  page::portalGameplay(playing);
 }
 
 void WebApp::endFrame() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backends/web/draw_encoding.h"
+#include "backends/web/portal_ads.h"
 #include "backends/web/store_mirror.h"
 #include "backends/web/web_audio.h"
 #include "session/session.h"
@@ -27,6 +28,11 @@ class WebApp {
   // Builds the engine, reads the kept progress and loads `scene` (the game's first scene when
   // empty). False on a broken content file; error() says which.
   bool start(const std::string& scene);
+  // The portal build: before start(), the adverts become the portal's breaks (portal_ads.h)
+  // and the page is told when a floor is being played.
+  void usePortal() { portal_ = true; }
+  // From the page: the portal's break `id` is over.
+  void breakFinished(int id, bool watched);
   // One logic step with this step's pointer. False when a scene due to load is broken.
   bool step(const PointerInput& pointer);
   // After a frame's steps: a slice of the music waiting to start is rendered (about 2 ms of the
@@ -67,6 +73,10 @@ class WebApp {
   std::vector<float> encoded_;
   std::string error_;
   std::string toldLanguage_, toldCaption_;
+  bool portal_ = false;
+  std::shared_ptr<PortalBreaks> breaks_;
+  bool playing_ = false;  // a floor being played, as the page was last told
+  void tellGameplay();
 };
 
 }  // namespace gu::web

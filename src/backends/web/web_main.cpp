@@ -15,6 +15,16 @@ gu::web::WebApp& app() {
 
 extern "C" {
 
+// The portal build: called before gu_web_start.
+EMSCRIPTEN_KEEPALIVE void gu_web_use_portal() {
+  app().usePortal();
+}
+
+// The portal's advert break `id` is over; watched: to its end (a video's reward is due).
+EMSCRIPTEN_KEEPALIVE void gu_web_break_done(int id, int watched) {
+  app().breakFinished(id, watched != 0);
+}
+
 // 1 when the game runs, 0 when a content file is broken (gu_web_error() says which).
 EMSCRIPTEN_KEEPALIVE int gu_web_start(const char* scene) {
   return app().start(scene ? scene : "") ? 1 : 0;
