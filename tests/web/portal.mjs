@@ -95,6 +95,28 @@ const noHouseAdverts = (d) => {
 };
 
 describe("the portal build", () => {
+  test("in a 907 x 510 frame every screen's smallest text is at least 11 CSS pixels", async () => {
+    const scenes = ["title", "select", "gameover", "ending"];
+    for (let floor = 1; floor <= 20; ++floor) scenes.push(`stage${String(floor).padStart(2, "0")}`);
+    const withText = [];
+    for (const scene of scenes) {
+      const p = await openPortal(scene);
+      try {
+        await waitFor(p.frame, (d) => d.scene === scene, scene);
+        // The ending's words come in over its slideshow: look at it when its first caption is up.
+        await waitSteps(p.frame, scene === "ending" ? 150 : 10);
+        const smallest = await p.frame.evaluate(() => window.goingup.smallestText());
+        if (smallest.canvasPx === 0) continue;  // floor 20 shows no words at its start
+        withText.push(scene);
+        assert.ok(smallest.cssPx >= 11, `${scene}: a ${smallest.canvasPx} px text is ${smallest.cssPx} CSS px`);
+      } finally {
+        await p.context.close();
+      }
+    }
+    assert.ok(withText.includes("title") && withText.length >= scenes.length - 2, withText.join());
+  });
+
+
   test("a floor won: loading finished, gameplay from the floor's start to its clear", async () => {
     const p = await openPortal();
     try {

@@ -277,5 +277,13 @@ function installHooks(game) {
     },
     resetFrameStats: () => (game.frameCosts.length = 0),
     paintedFlat: () => (game.painter ? [...game.painter.flatPainted] : []),
+    // The smallest text of the last frame painted: in canvas pixels, and in CSS pixels as the
+    // canvas is laid out on the page (0 when the frame had no text).
+    smallestText: () => {
+      const canvasPx = game.painter?.smallestText || 0;
+      const box = game.canvas.getBoundingClientRect();
+      const cssPerCanvasPx = Math.min(box.width / 720, box.height / 1280);
+      return { canvasPx, cssPx: canvasPx * cssPerCanvasPx };
+    },
   };
 }

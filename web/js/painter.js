@@ -48,6 +48,7 @@ export class Painter {
     ctx.fillStyle = `rgb(${channel(heap[base + 1])},${channel(heap[base + 2])},${channel(heap[base + 3])})`;
     ctx.fillRect(0, 0, this.canvas.width, this.canvas.height);
     let complete = true;
+    this.smallestText = 0;
     for (let i = 0; i < count; ++i) {
       const f = base + HEADER + i * STRIDE;
       const text = this.strings[heap[f + STRING]];
@@ -181,6 +182,8 @@ export class Painter {
     const box = heap[f + W];
     const align = heap[f + ALIGN];
     const block = this.texts.layout(text, size, box > 0 ? box : 0);
+    // The smallest text of the frame, in canvas pixels, for the checks of what a player can read.
+    if (!(this.smallestText > 0) || size < this.smallestText) this.smallestText = size;
     ctx.setTransform(k, 0, 0, k, heap[f + CX] * k, heap[f + CY] * k);
     const rotation = heap[f + ROTATION];
     if (rotation !== 0) ctx.rotate((rotation * Math.PI) / 180);
