@@ -76,6 +76,7 @@ gu::desktop::DesktopOptions desktopOptions(const gu::AppOptions& o) {
   d.fullscreen = o.fullscreen;
   d.mute = o.mute;
   d.frameLog = o.frameLog;
+  d.paced = o.paced;
   return d;
 }
 #endif

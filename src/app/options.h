@@ -21,6 +21,7 @@ struct AppOptions {
   bool fullscreen = false;
   bool mute = false;
   std::string frameLog;  // CSV of every frame's main-thread times
+  bool paced = false;    // a script's or a counted run's frames at 60 Hz of real time
 };
 
 // Parses argv; on a bad option returns nullopt and sets `error`.

@@ -27,22 +27,28 @@ TEST(DesktopFrameLog, ACountedRunLogsEveryFrameOfItsScene) {
   std::ifstream in(log);
   std::string line;
   std::getline(in, line);
-  EXPECT_EQ(line, "frame,scene,step_ms,draw_ms,present_ms");
+  EXPECT_EQ(line, "frame,scene,step_ms,draw_ms,present_ms,presented,wall_ms");
   int frames = 0;
+  double lastWall = 0;
   while (std::getline(in, line)) {
     ++frames;
     std::istringstream fields(line);
-    std::string frame, scene, step, draw, present;
+    std::string frame, scene, step, draw, present, presented, wall;
     std::getline(fields, frame, ',');
     std::getline(fields, scene, ',');
     std::getline(fields, step, ',');
     std::getline(fields, draw, ',');
     std::getline(fields, present, ',');
+    std::getline(fields, presented, ',');
+    std::getline(fields, wall, ',');
     EXPECT_EQ(frame, std::to_string(frames));
     EXPECT_EQ(scene, "sandbox");
     for (const std::string* ms : {&step, &draw, &present})
       EXPECT_GE(std::atof(ms->c_str()), 0.0) << line;
     EXPECT_GT(std::atof(draw.c_str()), 0.0) << "drawing a frame takes some time: " << line;
+    EXPECT_EQ(presented, "1") << "a counted run shows every frame: " << line;
+    EXPECT_GT(std::atof(wall.c_str()), lastWall) << "real time goes on from frame to frame";
+    lastWall = std::atof(wall.c_str());
   }
   EXPECT_EQ(frames, 5);
   std::remove(log.c_str());

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -10,6 +11,7 @@
 #include <future>
 #include <iostream>
 #include <sstream>
+#include <thread>
 
 #include "backends/sdl/compose_table.h"
 #include "backends/sdl/desktop_error.h"
@@ -464,6 +466,19 @@ void DesktopApp::renderWhole() {
   render();
 }
 
+double DesktopApp::wallMs() const {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_)
+      .count();
+}
+
+void DesktopApp::waitForRefresh() {
+  if (!config_.options.paced) return;
+  // The refresh after the frame is done: a frame that took longer than one has missed it.
+  double refresh = 1000.0 * FixedStepClock::kStep;
+  double next = (std::floor(wallMs() / refresh) + 1) * refresh;
+  std::this_thread::sleep_until(started_ + std::chrono::duration<double, std::milli>(next));
+}
+
 void DesktopApp::drawOverlay() {
   if (overlayText_.empty() || frameLog_.frames() % kOverlayRefreshFrames == 0)
     overlayText_ = frameLog_.summary();
@@ -485,10 +500,12 @@ void DesktopApp::drawOverlay() {
 
 void DesktopApp::present() {
   auto start = Clock::now();
-  if (frameWhole_ || !presented_) SDL_RenderPresent(renderer_.get());
+  timing_.presented = frameWhole_ || !presented_;
+  if (timing_.presented) SDL_RenderPresent(renderer_.get());
   sprites_->afterPresent();
   texts_->afterPresent();
   timing_.presentMs += msSince(start);
+  timing_.wallMs = wallMs();
   frameLog_.record(engine().sceneName(), timing_);
   timing_ = FrameTimes{};
   if (!presented_) {
@@ -583,6 +600,7 @@ int DesktopApp::runFrames() {
     render();
     if (i == frames - 1 && !screenshotAtEnd()) return 1;
     present();
+    waitForRefresh();
   }
   return 0;
 }
@@ -608,6 +626,7 @@ int DesktopApp::runScriptFile() {
     else
       renderWhole();
     present();
+    waitForRefresh();
     frameStart = Clock::now();
   });
   rasteriseOnWorkers();

@@ -4,6 +4,7 @@
 // fixed 60 Hz logic steps and draws once per display frame.
 #include <SDL.h>
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -114,6 +115,8 @@ class DesktopApp {
   bool screenshotAtEnd();
   void drawOverlay();
   void rasteriseOnWorkers();
+  double wallMs() const;  // real time since the app was made
+  void waitForRefresh();  // a paced run's frame ends at the 60 Hz display's next refresh
   void renderWhole();
 
   DesktopConfig config_;
@@ -148,6 +151,7 @@ class DesktopApp {
   bool rasterOnWorkers_ = false;
   bool frameWhole_ = true;
 
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   FrameLog frameLog_;
   FrameTimes timing_;  // of the frame being made
   bool overlay_ = false;
