@@ -162,8 +162,9 @@ def every_scene_script(path):
 
 
 def paced_runs(game, floor, script, tmp, env):
-    """PACED_RUNS paced runs of `script`, each followed by the floor paced for as long as a
-    scene: per run, the game's gaps per scene (paced_gaps) and the floor's longest gap."""
+    """PACED_RUNS paced runs of `script`, each followed by the floor paced for as many frames
+    (the longest of more frames is longer): per run, the game's gaps per scene (paced_gaps) and
+    the floor's longest gap."""
     games, floors = [], []
     for i in range(PACED_RUNS):
         log = os.path.join(tmp, f"paced{i}.csv")
@@ -171,7 +172,8 @@ def paced_runs(game, floor, script, tmp, env):
         spawn([game, "--paced", "--script", script, "--frame-log", log, "--store", store], env=env)
         games.append(paced_gaps(read_frame_log(log, seen=True)))
         floor_log = os.path.join(tmp, f"floor_paced{i}.csv")
-        spawn([floor, "--paced", "--frames", "120", "--frame-log", floor_log], env=env)
+        spawn([floor, "--paced", "--frames", str(script_frames(script)), "--frame-log", floor_log],
+              env=env)
         walls = [r[6] for r in read_frame_log(floor_log, seen=True)]
         floors.append(max(b - a for a, b in zip(walls[1:], walls[2:])))
     return games, floors

@@ -449,7 +449,10 @@ void DesktopApp::applyLevels() {
 
 void DesktopApp::render() {
   auto start = Clock::now();
-  frameWhole_ = drawFrame(renderer_.get(), engine().drawList(), letterbox(), *sprites_, *texts_);
+  drawn_ =
+      drawFrame(renderer_.get(), engine().drawList(), letterbox(), *sprites_, *texts_, standIns_);
+  frameWhole_ = drawn_ != Drawn::Held;
+  if (drawn_ == Drawn::FadeHeld) engine().holdSceneFade();
   if (overlay_ && frameWhole_) drawOverlay();
   timing_.drawMs += msSince(start);
 }
@@ -461,7 +464,7 @@ void DesktopApp::rasteriseOnWorkers() {
 
 void DesktopApp::renderWhole() {
   render();
-  if (frameWhole_) return;
+  if (drawn_ == Drawn::Whole) return;
   sprites_->finishPending();
   render();
 }

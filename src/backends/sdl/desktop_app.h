@@ -13,6 +13,7 @@
 
 #include "backends/sdl/audio_latch.h"
 #include "backends/sdl/desktop_options.h"
+#include "backends/sdl/draw.h"
 #include "backends/sdl/frame_clock.h"
 #include "backends/sdl/letterbox.h"
 #include "backends/sdl/sdl_audio.h"
@@ -148,8 +149,11 @@ class DesktopApp {
   bool presented_ = false;
   // Playing and scripts rasterise on workers: a frame with a picture still being made is neither
   // drawn nor shown (the last whole frame stays up), so nobody sees a scene half drawn.
+  // A new scene not drawn whole yet shows its fade instead (draw.h).
   bool rasterOnWorkers_ = false;
   bool frameWhole_ = true;
+  Drawn drawn_ = Drawn::Whole;
+  StandIns standIns_;
 
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   FrameLog frameLog_;
