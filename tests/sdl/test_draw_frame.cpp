@@ -45,7 +45,7 @@ class DrawFrameTest : public ::testing::Test {
 
   // The whole canvas covered by `image` (drawn by the object "Digit"), then by the scene's fade
   // at `fade` opacity when there is one.
-  DrawList frame(const std::string* image, float fade = -1) {
+  DrawList frame(const std::string* image, float fade = -1, float alpha = 1) {
     DrawList list;
     list.clear = {0, 1, 0, 1};
     DrawItem item;
@@ -53,6 +53,7 @@ class DrawFrameTest : public ::testing::Test {
     item.centre = {kCanvasWidth / 2, kCanvasHeight / 2};
     item.size = {kCanvasWidth, kCanvasHeight};
     item.object = &object_;
+    item.tint.a = alpha;
     list.items.push_back(item);
     if (fade >= 0) {
       item.image = &fadePath_;
@@ -106,6 +107,15 @@ TEST_F(DrawFrameTest, ANewScenesFrameShowsItsFadeOpaqueUntilItsPicturesAreIn) {
   EXPECT_NEAR(int(p >> 16), (0xff + 0x2b) / 2, 2) << "the fade over the picture: " << std::hex << p;
   EXPECT_NEAR(int(p & 0xff), 0x33 / 2, 2) << std::hex << p;
   EXPECT_EQ(sprites_->rasterised(), 1) << "the one-colour fade is painted, not rasterised";
+}
+
+TEST_F(DrawFrameTest, ANewPictureFadingInIsLeftOutWhileFaintInsteadOfHoldingTheFrame) {
+  EXPECT_EQ(draw(frame(&red_, -1, 0.2f)), Drawn::Whole) << "a fifth opaque: hardly seen yet";
+  EXPECT_EQ(pixel(32, 32), 0x00ff00u) << "drawn without it";
+  EXPECT_EQ(draw(frame(&blue_, -1, 0.5f)), Drawn::Held) << "half opaque: the frame waits for it";
+  sprites_->finishPending();
+  ASSERT_EQ(draw(frame(&blue_, -1, 0.5f)), Drawn::Whole);
+  EXPECT_NEAR(int(pixel(32, 32) & 0xff), 0x80, 2);
 }
 
 }  // namespace

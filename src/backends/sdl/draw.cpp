@@ -56,6 +56,9 @@ void drawImage(SDL_Renderer* renderer, const DrawItem& item, const Letterbox& bo
                     item.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
+// A new picture still this transparent may be left out of a frame while it is made.
+constexpr float kFaint = 0.25f;
+
 // A picture of one colour (an upright rectangle) as a filled rectangle, at `alpha` of its tint.
 void drawFlat(SDL_Renderer* renderer, const DrawItem& item, const Letterbox& box, Color colour,
               float alpha) {
@@ -162,8 +165,10 @@ Drawn drawFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& b
     if (before && *before != *r.path && sprites.standIn(*before, r.width, r.height)) {
       use.picture = before;
     } else {
+      // A new picture fading in (a caption, a popup) is hardly seen in its first frames: it
+      // is left out of them rather than holding the whole frame.
       use.picture = nullptr;
-      whole = false;
+      whole = whole && item.tint.a <= kFaint;
     }
   }
 

@@ -46,7 +46,8 @@ enum class Drawn {
 };
 
 // Draws the frame; with the sprites made on workers, a picture not ready yet makes it
-// FadeHeld or Held.
+// FadeHeld or Held, unless it is new and still faint (a quarter opaque at most, fading in):
+// then the frame is drawn without it.
 Drawn drawFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& box,
                 SpriteCache& sprites, TextCache& texts, StandIns& standIns);
 
