@@ -9,8 +9,9 @@ build_pkgs=(g++ cmake ninja-build pkg-config nlohmann-json3-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   fonts-mplus fonttools)
 test_pkgs=(googletest libgtest-dev libbenchmark-dev xvfb xauth)
-# python3-brotli lets fonttools write the page's font as WOFF2.
-web_pkgs=(emscripten node-acorn python3-brotli)
+# python3-brotli lets fonttools write the page's font as WOFF2; brotli makes the site's
+# precompressed Brotli copies.
+web_pkgs=(emscripten node-acorn python3-brotli brotli)
 browser_test_pkgs=(chromium)
 # `make fuzz`: Debian's clang and its libFuzzer and sanitizer runtimes.
 fuzz_pkgs=(clang libclang-rt-14-dev)

@@ -59,6 +59,26 @@ def woff2(font):
     return None
 
 
+# Already compressed: a host sends them as they are.
+STORED = (".png", ".woff2", ".woff")
+
+
+def brotli_copies(outputs):
+    """NAME.br beside every file a host compresses, for hosts that serve Brotli where the browser
+    takes it; none without Debian's brotli."""
+    if shutil.which("brotli") is None:
+        print("make_site: no brotli (Debian brotli); the site is served gzip only", file=sys.stderr)
+        return {}
+    copies = {}
+    for name, data in outputs.items():
+        if not name.endswith(STORED):
+            packed = subprocess.run(["brotli", "--quality=11", "--stdout", "-"], input=data,
+                                    capture_output=True, check=True).stdout
+            if len(packed) < len(data):
+                copies[name + ".br"] = packed
+    return copies
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--page", required=True, type=pathlib.Path)
@@ -128,6 +148,7 @@ def main():
     html = html.replace("@VERSION@", version)
     outputs["index.html"] = html.encode()
 
+    outputs.update(brotli_copies(outputs))
     if args.out.exists():
         shutil.rmtree(args.out)
     for name, data in outputs.items():

@@ -1,6 +1,7 @@
 #!/usr/bin/env node
-// Serves the game's web site on this machine only (127.0.0.1), gzip-compressed as a real host
-// would, for trying the game in a browser and for the browser tests.
+// Serves the game's web site on this machine only (127.0.0.1), compressed as a real host would
+// (the Brotli file the build made beside a file where the browser takes Brotli, else gzip),
+// for trying the game in a browser and for the browser tests.
 // Usage: node tools/web/serve.mjs SITE_DIR [--port N]   (port 0 picks a free one)
 import { createServer } from "node:http";
 import { readFile, stat } from "node:fs/promises";
@@ -63,9 +64,14 @@ export function serve(root, { port = 0, host = "127.0.0.1", log = () => {} } = {
       "Cache-Control": "no-cache",
       "X-Content-Type-Options": "nosniff",
     };
-    let body = await readFile(file);
-    const gzip = /\bgzip\b/.test(req.headers["accept-encoding"] || "") && !STORED.has(ext);
-    if (gzip) {
+    const accepts = req.headers["accept-encoding"] || "";
+    const brotli = /\bbr\b/.test(accepts) && !STORED.has(ext) ? await readFile(file + ".br").catch(() => null) : null;
+    let body = brotli || (await readFile(file));
+    const gzip = !brotli && /\bgzip\b/.test(accepts) && !STORED.has(ext);
+    if (brotli) {
+      headers["Content-Encoding"] = "br";
+      headers["Vary"] = "Accept-Encoding";
+    } else if (gzip) {
       const kept = compressed.get(file);
       if (kept && kept.mtime === info.mtimeMs) {
         body = kept.body;
@@ -79,7 +85,7 @@ export function serve(root, { port = 0, host = "127.0.0.1", log = () => {} } = {
     headers["Content-Length"] = body.length;
     res.writeHead(200, headers);
     res.end(req.method === "HEAD" ? undefined : body);
-    log(`200 ${path} ${body.length} bytes${gzip ? " (gzip)" : ""}`);
+    log(`200 ${path} ${body.length} bytes${brotli ? " (br)" : gzip ? " (gzip)" : ""}`);
   });
 
   return new Promise((done, fail) => {
