@@ -202,17 +202,30 @@ def add_paced(table, games, floors):
                 statistics.median(g.get(s, (0, 0, 0))[1] for g in games)) for s in scenes()}
 
 
+def play_for(args, seconds, env=None):
+    """Peak RSS MB of the game played (its own loop: pictures made on the workers, steps in real
+    time) for `seconds` after its first frame, then closed as a player closes the window (SDL
+    turns SIGTERM into its quit event)."""
+    read_fd, write_fd = os.pipe()
+    full_env = dict(os.environ, GOINGUP_FIRST_FRAME_FD=str(write_fd), **(env or {}))
+    proc = subprocess.Popen(args, pass_fds=(write_fd,), env=full_env, cwd=ROOT,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    os.read(read_fd, 64)
+    os.close(read_fd)
+    time.sleep(seconds)
+    proc.terminate()
+    _, status, usage = os.wait4(proc.pid, 0)
+    return usage.ru_maxrss / 1024.0
+
+
 def loop_memory(game, floor, tmp, env):
-    """Peak RSS of each scene in the player's loop (pictures made on the workers, in real time):
-    a paced script of 3 s on the scene; and the floor paced as long."""
-    script = os.path.join(tmp, "wait.script")
-    with open(script, "w") as f:
-        f.write("wait 3\n")
+    """Peak RSS of each scene in the player's loop, 3 s from its first frame; and the floor
+    paced as long."""
     rss = {}
     for s in scenes():
         store = tempfile.mkdtemp(dir=tmp)
-        _, rss[s], _ = spawn([game, "--paced", "--scene", s, "--script", script, "--store", store],
-                             env=env)
+        rss[s] = play_for([game, "--scene", s, "--store", store], 3, env)
     _, floor_rss, _ = spawn([floor, "--paced", "--frames", "180"], env=env)
     return rss, floor_rss
 
@@ -379,7 +392,7 @@ def main():
         site = os.environ.get("GOINGUP_SITE", os.path.join(ROOT, "build", "web", "site"))
         if os.path.exists(os.path.join(site, "index.html")):
             print("measuring the web build ...", file=sys.stderr)
-            out = subprocess.run(["node", "tests/web/bench.mjs", "--loads", "5"], cwd=ROOT,
+            out = subprocess.run(["node", "tests/web/bench.mjs", "--loads", "7"], cwd=ROOT,
                                  capture_output=True, text=True, env=dict(os.environ, GOINGUP_SITE=site))
             for line in out.stdout.splitlines():
                 if "game work per frame" in line:
@@ -388,12 +401,27 @@ def main():
                               "<= 16.7 ms", worst <= 16.7)
                 if line.strip().startswith("median") and "fastest" in line:
                     first = float(line.split("median ")[1].split(" ms")[0])
-                    table.add("web, first interactive frame (median)", f"{first:.0f} ms", "-", "-",
-                              "<= 500 ms", first <= 500)
+                    table.add("web, first interactive frame (median of 7)", f"{first:.0f} ms", "-",
+                              "-", "<= 200 ms", first <= 200)
+                if line.strip().startswith("phone median"):
+                    first = float(line.split("median ")[1].split(" ms")[0])
+                    table.add("web, low-end phone: first interactive frame (median of 7)",
+                              f"{first:.0f} ms", "-", "-", "<= 2200 ms", first <= 2200)
+                if "animation frame gaps" in line:
+                    change = float(line.split("stage 1 longest ")[1].split(" ms")[0])
+                    play = float(line.split("in play longest ")[1].split(" ms")[0])
+                    table.add("web, longest animation frame gap, title -> stage 1",
+                              f"{change:.1f} ms", "-", "-", "<= 100 ms", change <= 100)
+                    table.add("web, longest animation frame gap in stage 1 play", f"{play:.1f} ms",
+                              "-", "-", "<= 25 ms", play <= 25)
+                if "gzip only: total" in line:
+                    total = float(line.split("total ")[1].split(" KiB")[0])
+                    table.add("  web, transfer from a host without the Brotli copies (gzip)",
+                              f"{total:.0f} KiB", "-", "-", "<= 600 KiB", total <= 600)
                 if line.strip().startswith("code ") and "total" in line:
                     total = float(line.split("total ")[1].split(" KiB")[0])
-                    table.add("web, transfer (gzip)", f"{total:.0f} KiB", "-", "-", "<= 1024 KiB",
-                              total <= 1024)
+                    table.add("web, transfer (Brotli, else gzip)", f"{total:.0f} KiB", "-", "-",
+                              "<= 600 KiB", total <= 600)
         else:
             table.add("web figures", "not measured: build the site with make web", "-", "-", "-", False)
 
