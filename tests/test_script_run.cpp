@@ -226,8 +226,9 @@ TEST(ScriptRun, DesktopOptionsAndBadWindowSizesAreRefusedInOneLine) {
   TempDir temp;
   std::string script = writeScript(temp, "scene fixture\n");
   const std::string run = "--headless --assets " + kFixtures + "/assets --script " + script;
-  for (const char* option : {"--scene title", "--screenshot x.png", "--frames 3",
-                             "--window 450x800", "--fullscreen", "--mute", "--frame-log f.csv"}) {
+  for (const char* option :
+       {"--scene title", "--screenshot x.png", "--frames 3", "--window 450x800", "--fullscreen",
+        "--mute", "--frame-log f.csv", "--paced"}) {
     for (const char* program : {GOINGUP_BINARY, GOINGUP_HEADLESS_BINARY}) {
       RunResult r = runGame(run + " " + option, program);
       std::string name = std::string(option).substr(0, std::string(option).find(' '));

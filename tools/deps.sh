@@ -13,8 +13,9 @@ deb_pkgs=(dpkg-dev)
 # The package test also validates the menu entry and the metainfo.
 test_pkgs=(googletest libgtest-dev libbenchmark-dev xvfb xauth clang-format
   "${deb_pkgs[@]}" desktop-file-utils appstream)
-# python3-brotli lets fonttools write the page's font as WOFF2.
-web_pkgs=(emscripten node-acorn python3-brotli)
+# python3-brotli lets fonttools write the page's font as WOFF2; brotli makes the site's
+# precompressed Brotli copies.
+web_pkgs=(emscripten node-acorn python3-brotli brotli)
 browser_test_pkgs=(chromium)
 # `make fuzz`: Debian's clang and its libFuzzer and sanitizer runtimes.
 fuzz_pkgs=(clang libclang-rt-14-dev)

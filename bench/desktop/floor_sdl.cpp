@@ -5,14 +5,18 @@
 // the game's frame-log format, so a frame of the game can be set beside a frame of nothing.
 // `--picture` also draws one window-sized, half-transparent picture every frame: what any program
 // that draws a picture pays a software GL (its shader compiled on the first draw, the texture),
-// a second reference beside the bare floor.
+// a second reference beside the bare floor. `--paced` ends each frame at the next refresh of a
+// 60 Hz display, as the game's `--paced` does, so both are seen as a player would see them.
 #include <SDL.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 namespace {
 
@@ -23,14 +27,28 @@ double cpuMs() {
   return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+using Wall = std::chrono::steady_clock;
+const Wall::time_point kStarted = Wall::now();
+
+double wallMs() {
+  return std::chrono::duration<double, std::milli>(Wall::now() - kStarted).count();
+}
+
+void waitForRefresh() {
+  const double refresh = 1000.0 / 60;
+  double next = (std::floor(wallMs() / refresh) + 1) * refresh;
+  std::this_thread::sleep_until(kStarted + std::chrono::duration<double, std::milli>(next));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int frames = 1;
   const char* logPath = nullptr;
-  bool picture = false;
+  bool picture = false, paced = false;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--picture") == 0) picture = true;
+    if (std::strcmp(argv[i], "--paced") == 0) paced = true;
     if (i + 1 >= argc) break;
     if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(1, std::atoi(argv[i + 1]));
     if (std::strcmp(argv[i], "--frame-log") == 0) logPath = argv[i + 1];
@@ -61,7 +79,7 @@ int main(int argc, char** argv) {
     if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   }
   FILE* log = logPath ? std::fopen(logPath, "w") : nullptr;
-  if (log) std::fputs("frame,scene,step_ms,draw_ms,present_ms\n", log);
+  if (log) std::fputs("frame,scene,step_ms,draw_ms,present_ms,presented,wall_ms\n", log);
   for (int f = 1; f <= frames; ++f) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -74,10 +92,11 @@ int main(int argc, char** argv) {
     start = cpuMs();
     SDL_RenderPresent(renderer);
     double present = cpuMs() - start;
-    if (log) std::fprintf(log, "%d,floor,0.000,%.3f,%.3f\n", f, draw, present);
+    if (log) std::fprintf(log, "%d,floor,0.000,%.3f,%.3f,1,%.3f\n", f, draw, present, wallMs());
     if (f == 1)
       if (const char* fd = std::getenv("GOINGUP_FIRST_FRAME_FD"); fd && *fd)
         if (::write(std::atoi(fd), "presented\n", 10) < 0) std::perror("floor_sdl");
+    if (paced) waitForRefresh();
   }
   if (log) std::fclose(log);
   if (texture) SDL_DestroyTexture(texture);

@@ -91,6 +91,7 @@ gu::desktop::DesktopOptions desktopOptions(const gu::AppOptions& o, const std::s
   d.fullscreen = o.fullscreen;
   d.mute = o.mute;
   d.frameLog = o.frameLog;
+  d.paced = o.paced;
   return d;
 }
 #endif

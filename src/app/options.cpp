@@ -11,14 +11,15 @@ const char* const kUsage =
     "usage: goingup [--scene NAME] [--seed N] [--script FILE] [--screenshot PATH --frames N]\n"
     "               [--window WxH] [--fullscreen] [--mute] [--store DIR] [--assets DIR]\n"
     "               [--frame-log FILE]   (a CSV of every frame's times; F3 shows them)\n"
+    "               [--paced]   (a script's or --frames run's frames at 60 Hz of real time)\n"
     "       goingup --headless --script FILE [--store DIR] [--assets DIR]\n"
     "       goingup --check [--assets DIR]   (load every scene and report the first fault)\n"
     "       goingup --version\n";
 
 namespace {
 // What only the desktop game does with a window; a headless run refuses them.
-const char* const kDesktopOnly[] = {"--scene",      "--screenshot", "--frames",   "--window",
-                                    "--fullscreen", "--mute",       "--frame-log"};
+const char* const kDesktopOnly[] = {"--scene",      "--screenshot", "--frames",    "--window",
+                                    "--fullscreen", "--mute",       "--frame-log", "--paced"};
 }  // namespace
 
 std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error) {
@@ -54,6 +55,8 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
       o.fullscreen = true;
     else if (a == "--mute")
       o.mute = true;
+    else if (a == "--paced")
+      o.paced = true;
     else if (a == "--script") {
       if (!value(o.script)) return std::nullopt;
     } else if (a == "--store") {

@@ -22,6 +22,7 @@ struct AppOptions {
   bool mute = false;
   std::string frameLog;     // CSV of every frame's main-thread times
   std::string desktopOnly;  // the last option given that only the desktop game takes
+  bool paced = false;       // a script's or a counted run's frames at 60 Hz of real time
 };
 
 // Parses argv; on a bad option returns nullopt and sets `error`.

@@ -50,7 +50,7 @@ FrameLog::~FrameLog() {
 
 std::string FrameLog::line(long frame, const std::string& scene, const FrameTimes& t) {
   return std::to_string(frame) + "," + csvField(scene) + "," + ms(t.stepMs) + "," + ms(t.drawMs) +
-         "," + ms(t.presentMs);
+         "," + ms(t.presentMs) + "," + (t.presented ? "1" : "0") + "," + ms(t.wallMs);
 }
 
 void FrameLog::record(const std::string& scene, const FrameTimes& times) {

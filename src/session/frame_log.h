@@ -1,23 +1,25 @@
 #pragma once
 // Per-frame main-thread times, for players and for us: a CSV with a header line and one line
-// per frame (`frame,scene,step_ms,draw_ms,present_ms`), and the figures an on-screen overlay
-// shows (the last frame's and the worst of the last second's).
+// per frame (`frame,scene,step_ms,draw_ms,present_ms,presented,wall_ms`), and the figures an
+// on-screen overlay shows (the last frame's and the worst of the last second's).
 #include <array>
 #include <cstdio>
 #include <string>
 
 namespace gu {
 
-// Milliseconds of the main thread's CPU time.
+// Milliseconds of the main thread's CPU time, and what the player saw of the frame.
 struct FrameTimes {
   double stepMs = 0;  // every logic step of the frame
   double drawMs = 0;  // building the picture (drawing calls, rasters, uploads)
   double presentMs = 0;
+  bool presented = true;  // false: the frame was held and the screen kept the one before
+  double wallMs = 0;      // real time at the frame's end, from the run's start
 };
 
 class FrameLog {
  public:
-  static constexpr const char* kHeader = "frame,scene,step_ms,draw_ms,present_ms";
+  static constexpr const char* kHeader = "frame,scene,step_ms,draw_ms,present_ms,presented,wall_ms";
   static constexpr int kWindow = 60;  // frames the overlay's worst figures cover
 
   // Logs to `path`, which must be a plain file; empty: no file, only the overlay's figures.

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "app/temp_dir.h"
 #include "backends/sdl/desktop_app.h"
@@ -27,26 +28,66 @@ TEST(DesktopFrameLog, ACountedRunLogsEveryFrameOfItsScene) {
   std::ifstream in(log);
   std::string line;
   std::getline(in, line);
-  EXPECT_EQ(line, "frame,scene,step_ms,draw_ms,present_ms");
+  EXPECT_EQ(line, "frame,scene,step_ms,draw_ms,present_ms,presented,wall_ms");
   int frames = 0;
+  double lastWall = 0;
   while (std::getline(in, line)) {
     ++frames;
     std::istringstream fields(line);
-    std::string frame, scene, step, draw, present;
+    std::string frame, scene, step, draw, present, presented, wall;
     std::getline(fields, frame, ',');
     std::getline(fields, scene, ',');
     std::getline(fields, step, ',');
     std::getline(fields, draw, ',');
     std::getline(fields, present, ',');
+    std::getline(fields, presented, ',');
+    std::getline(fields, wall, ',');
     EXPECT_EQ(frame, std::to_string(frames));
     EXPECT_EQ(scene, "sandbox");
     for (const std::string* ms : {&step, &draw, &present})
       EXPECT_GE(std::atof(ms->c_str()), 0.0) << line;
     EXPECT_GT(std::atof(draw.c_str()), 0.0) << "drawing a frame takes some time: " << line;
+    EXPECT_EQ(presented, "1") << "a counted run shows every frame: " << line;
+    EXPECT_GT(std::atof(wall.c_str()), lastWall) << "real time goes on from frame to frame";
+    lastWall = std::atof(wall.c_str());
   }
   EXPECT_EQ(frames, 5);
   std::remove(log.c_str());
   std::remove((out + "/progress.json").c_str());
+}
+
+// A scene change with the pictures made on workers, as when playing: every frame is shown (the
+// new scene's fade stands in while its pictures are made), at a 60 Hz display's pace.
+TEST(DesktopFrameLog, APacedSceneChangeShowsEveryFrameInRealTime) {
+  TempDir dir;
+  std::string out = dir.create("goingup-paced");
+  std::string script = out + "/change.script", log = out + "/frames.csv";
+  std::ofstream(script) << "scene title\nwait 0.5\nscene stage01\nwait 1\n";
+  std::string cmd = "cd " + kSource + " && SDL_AUDIODRIVER=dummy SDL_RENDER_VSYNC=0 " +
+                    GOINGUP_BINARY + " --paced --mute --script " + script + " --frame-log " + log +
+                    " --store " + out + " >/dev/null 2>&1";
+  int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::ifstream in(log);
+  std::string line;
+  std::getline(in, line);
+  std::vector<double> walls;
+  bool changed = false;
+  while (std::getline(in, line)) {
+    std::vector<std::string> f;
+    std::istringstream fields(line);
+    for (std::string v; std::getline(fields, v, ',');) f.push_back(v);
+    ASSERT_EQ(f.size(), 7u) << line;
+    changed = changed || f[1] == "stage01";
+    EXPECT_EQ(f[5], "1") << "a held frame: " << line;
+    walls.push_back(std::atof(f[6].c_str()));
+  }
+  EXPECT_TRUE(changed);
+  ASSERT_GT(walls.size(), 60u);
+  double refresh = 1000.0 / 60;
+  EXPECT_GE(walls.back() - walls[1], (double(walls.size()) - 3) * refresh)
+      << "no faster than the display's refresh";
+  for (const std::string& f : {script, log, out + "/progress.json"}) std::remove(f.c_str());
 }
 
 TEST(DesktopFrameLog, AFrameLogThatCannotBeWrittenStopsTheGameWithOneLine) {

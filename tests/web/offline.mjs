@@ -22,9 +22,12 @@ function rebuild(from, to, version) {
   const walk = (dir) =>
     readdirSync(dir).forEach((name) => {
       const path = join(dir, name);
+      if (name.endsWith(".br")) return;  // dropped below where its file changes
       if (statSync(path).isDirectory()) return walk(path);
       if ([".html", ".js", ".webmanifest"].includes(extname(name))) {
         writeFileSync(path, readFileSync(path, "utf8").replaceAll(old, version));
+        // Its Brotli copy was of the old text: the host then sends the new file gzipped.
+        rmSync(path + ".br", { force: true });
       }
     });
   walk(to);

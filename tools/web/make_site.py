@@ -140,6 +140,26 @@ def service_worker(template, version, names):
             .replace('["@FILES@"]', json.dumps(urls, indent=1))).encode()
 
 
+# Already compressed: a host sends them as they are.
+STORED = (".png", ".woff2", ".woff")
+
+
+def brotli_copies(outputs):
+    """NAME.br beside every file a host compresses, for hosts that serve Brotli where the browser
+    takes it; none without Debian's brotli."""
+    if shutil.which("brotli") is None:
+        print("make_site: no brotli (Debian brotli); the site is served gzip only", file=sys.stderr)
+        return {}
+    copies = {}
+    for name, data in outputs.items():
+        if not name.endswith(STORED):
+            packed = subprocess.run(["brotli", "--quality=11", "--stdout", "-"], input=data,
+                                    capture_output=True, check=True).stdout
+            if len(packed) < len(data):
+                copies[name + ".br"] = packed
+    return copies
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--page", required=True, type=pathlib.Path)
@@ -226,6 +246,7 @@ def main():
     # Last: the worker keeps every file above, whatever they are.
     outputs["sw.js"] = service_worker(worker.read_text(encoding="utf-8"), version, outputs)
 
+    outputs.update(brotli_copies(outputs))
     if args.out.exists():
         shutil.rmtree(args.out)
     for name, data in outputs.items():

@@ -1,7 +1,8 @@
 #!/usr/bin/env node
-// Serves the game's web site on this machine only (127.0.0.1), gzip-compressed and with the
-// caching headers a real host must send (docs/web.md), for trying the game in a browser and for
-// the browser tests:
+// Serves the game's web site on this machine only (127.0.0.1), compressed as a real host would
+// (the Brotli file the build made beside a file where the browser takes Brotli, else gzip) and
+// with the caching headers a real host must send (docs/web.md), for trying the game in a browser
+// and for the browser tests:
 // - an address carrying this build's version (`?v=...`) never changes: kept for a year,
 //   `immutable`; one of another build is gone (404), never answered with this build's file;
 // - anything else (the page, the service worker) is revalidated on every use (`no-cache`)
@@ -99,14 +100,19 @@ export function serve(root, { port = 0, host = "127.0.0.1", log = () => {} } = {
       "Cache-Control": cache,
       "X-Content-Type-Options": "nosniff",
     };
-    let body = await readFile(file);
+    const raw = await readFile(file);
     let kept = tags.get(file);
     if (!kept || kept.mtime !== info.mtimeMs) {
-      kept = { mtime: info.mtimeMs, tag: createHash("sha256").update(body).digest("base64url").slice(0, 22) };
+      kept = { mtime: info.mtimeMs, tag: createHash("sha256").update(raw).digest("base64url").slice(0, 22) };
       tags.set(file, kept);
     }
-    const gzip = /\bgzip\b/.test(req.headers["accept-encoding"] || "") && !STORED.has(ext);
-    if (gzip) {
+    const accepts = req.headers["accept-encoding"] || "";
+    const brotli = /\bbr\b/.test(accepts) && !STORED.has(ext) ? await readFile(file + ".br").catch(() => null) : null;
+    let body = brotli || raw;
+    const gzip = !brotli && /\bgzip\b/.test(accepts) && !STORED.has(ext);
+    if (brotli) {
+      headers["Content-Encoding"] = "br";
+    } else if (gzip) {
       const kept = compressed.get(file);
       if (kept && kept.mtime === info.mtimeMs) {
         body = kept.body;
@@ -118,7 +124,7 @@ export function serve(root, { port = 0, host = "127.0.0.1", log = () => {} } = {
     }
     if (!STORED.has(ext)) headers["Vary"] = "Accept-Encoding";
     // Each encoding is a representation of its own, with a tag of its own.
-    headers["ETag"] = `"${kept.tag}${gzip ? "-gz" : ""}"`;
+    headers["ETag"] = `"${kept.tag}${brotli ? "-br" : gzip ? "-gz" : ""}"`;
     const matches = (req.headers["if-none-match"] || "").split(",").map((t) => t.trim().replace(/^W\//, ""));
     if (matches.includes(headers["ETag"]) || matches.includes("*")) {
       delete headers["Content-Type"];
@@ -129,7 +135,7 @@ export function serve(root, { port = 0, host = "127.0.0.1", log = () => {} } = {
     headers["Content-Length"] = body.length;
     res.writeHead(200, headers);
     res.end(req.method === "HEAD" ? undefined : body);
-    log(`200 ${path} ${body.length} bytes${gzip ? " (gzip)" : ""}`);
+    log(`200 ${path} ${body.length} bytes${brotli ? " (br)" : gzip ? " (gzip)" : ""}`);
   });
 
   return new Promise((done, fail) => {

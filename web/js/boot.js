@@ -1,6 +1,6 @@
 // Loads the game: the wasm module, the asset pack and the font in parallel behind a progress
 // bar, then starts it. Everything comes from the game's own folder.
-import { download, Progress } from "./download.js";
+import { compileWhileDownloading, download, Progress } from "./download.js";
 import { Game } from "./game.js";
 import { keepForOffline } from "./offline.js";
 
@@ -32,7 +32,8 @@ function loadFont(buffer) {
   );
 }
 
-// Writes every asset into the runtime's file system, where the game reads its content.
+// Puts every asset into the runtime's file system, where the game reads its content: each file
+// is a view of the pack's bytes (the file system owns it), not a copy.
 function installAssets(FS, pack) {
   const bytes = new Uint8Array(pack);
   const made = new Set();
@@ -43,7 +44,7 @@ function installAssets(FS, pack) {
       FS.mkdirTree(dir);
       made.add(dir);
     }
-    FS.writeFile(full, bytes.subarray(start, end));
+    FS.writeFile(full, bytes.subarray(start, end), { canOwn: true });
   }
   return bytes;
 }
@@ -57,8 +58,8 @@ function startRuntime(wasm, pack, bridge) {
       onAbort: (what) => reject(new Error("the game stopped: " + what)),
       instantiateWasm(imports, receive) {
         wasm
-          .then((bytes) => WebAssembly.instantiate(bytes, imports))
-          .then((result) => receive(result.instance, result.module), reject);
+          .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+          .catch(reject);
         return {};
       },
       preRun: [
@@ -87,7 +88,7 @@ function firstScene() {
 
 async function boot() {
   const grab = (name) => download(versioned(name), (bytes) => progress.report(name, bytes));
-  const wasm = grab("goingup.wasm");
+  const wasm = compileWhileDownloading(versioned("goingup.wasm"), (bytes) => progress.report("goingup.wasm", bytes));
   const pack = grab("assets.pack");
   const font = site.font ? grab(site.font).then(loadFont, () => false) : Promise.resolve(false);
   // The loading screen's name shows from the first paint; it is lettered in the game's font

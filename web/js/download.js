@@ -1,29 +1,49 @@
-// Fetches a file of the game's folder whole, telling how many bytes have come so far.
-export async function download(url, onBytes) {
+async function fetchFile(url) {
   const response = await fetch(url, { credentials: "same-origin" });
   if (!response.ok) throw new Error(`cannot load ${url}: ${response.status} ${response.statusText}`);
-  if (!response.body || !response.body.getReader) {
-    const whole = await response.arrayBuffer();
-    onBytes(whole.byteLength);
-    return whole;
-  }
-  const reader = response.body.getReader();
-  const parts = [];
+  return response;
+}
+
+const streams = () => typeof TransformStream === "function";
+
+// The response's body as it arrives, telling how many bytes have come so far.
+function counted(response, onBytes) {
   let received = 0;
-  for (;;) {
-    const { done, value } = await reader.read();
-    if (done) break;
-    parts.push(value);
-    received += value.byteLength;
-    onBytes(received);
+  return response.body.pipeThrough(
+    new TransformStream({
+      transform(chunk, controller) {
+        received += chunk.byteLength;
+        onBytes(received);
+        controller.enqueue(chunk);
+      },
+    }),
+  );
+}
+
+async function whole(response, onBytes) {
+  if (!response.body || !streams()) {
+    const bytes = await response.arrayBuffer();
+    onBytes(bytes.byteLength);
+    return bytes;
   }
-  const whole = new Uint8Array(received);
-  let at = 0;
-  for (const part of parts) {
-    whole.set(part, at);
-    at += part.byteLength;
+  return new Response(counted(response, onBytes)).arrayBuffer();
+}
+
+// Fetches a file of the game's folder whole, telling how many bytes have come so far.
+export async function download(url, onBytes) {
+  return whole(await fetchFile(url), onBytes);
+}
+
+// Compiles a wasm module as its bytes arrive (still counted for the loading bar); where the
+// browser cannot, or the host labels the file wrongly, from the whole download.
+export async function compileWhileDownloading(url, onBytes) {
+  const response = await fetchFile(url);
+  const wasmType = /^application\/wasm\b/.test(response.headers.get("Content-Type") || "");
+  if (typeof WebAssembly.compileStreaming === "function" && wasmType && response.body && streams()) {
+    const body = counted(response, onBytes);
+    return WebAssembly.compileStreaming(new Response(body, { headers: { "Content-Type": "application/wasm" } }));
   }
-  return whole.buffer;
+  return WebAssembly.compile(await whole(response, onBytes));
 }
 
 // The loading bar: the bytes of every file against their sizes as built (the server may send

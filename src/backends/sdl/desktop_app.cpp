@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <future>
 #include <iostream>
+#include <sstream>
+#include <thread>
 
 #include "backends/sdl/compose_table.h"
 #include "backends/sdl/desktop_error.h"
@@ -465,7 +468,10 @@ void DesktopApp::applyLevels() {
 
 void DesktopApp::render() {
   auto start = Clock::now();
-  frameWhole_ = drawFrame(renderer_.get(), engine().drawList(), letterbox(), *sprites_, *texts_);
+  drawn_ =
+      drawFrame(renderer_.get(), engine().drawList(), letterbox(), *sprites_, *texts_, standIns_);
+  frameWhole_ = drawn_ != Drawn::Held;
+  if (drawn_ == Drawn::FadeHeld) engine().holdSceneFade();
   if (!notice_.empty() && engine().frameCount() > noticeUntilStep_) notice_.clear();
   if (!notice_.empty() && frameWhole_) drawNotice();
   if (overlay_ && frameWhole_) drawOverlay();
@@ -479,9 +485,22 @@ void DesktopApp::rasteriseOnWorkers() {
 
 void DesktopApp::renderWhole() {
   render();
-  if (frameWhole_) return;
+  if (drawn_ == Drawn::Whole) return;
   sprites_->finishPending();
   render();
+}
+
+double DesktopApp::wallMs() const {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started_)
+      .count();
+}
+
+void DesktopApp::waitForRefresh() {
+  if (!config_.options.paced) return;
+  // The refresh after the frame is done: a frame that took longer than one has missed it.
+  double refresh = 1000.0 * FixedStepClock::kStep;
+  double next = (std::floor(wallMs() / refresh) + 1) * refresh;
+  std::this_thread::sleep_until(started_ + std::chrono::duration<double, std::milli>(next));
 }
 
 void DesktopApp::drawOverlay() {
@@ -522,10 +541,12 @@ void DesktopApp::drawTextBox(const Raster& text, int x, int y, bool centred) {
 
 void DesktopApp::present() {
   auto start = Clock::now();
-  if (frameWhole_ || !presented_) SDL_RenderPresent(renderer_.get());
+  timing_.presented = frameWhole_ || !presented_;
+  if (timing_.presented) SDL_RenderPresent(renderer_.get());
   sprites_->afterPresent();
   texts_->afterPresent();
   timing_.presentMs += msSince(start);
+  timing_.wallMs = wallMs();
   frameLog_.record(engine().sceneName(), timing_);
   timing_ = FrameTimes{};
   if (!presented_) {
@@ -633,6 +654,7 @@ int DesktopApp::runFrames() {
     render();
     if (i == frames - 1 && !screenshotAtEnd()) return 2;
     present();
+    waitForRefresh();
   }
   return 0;
 }
@@ -657,6 +679,7 @@ int DesktopApp::runScriptFile() {
     else
       renderWhole();
     present();
+    waitForRefresh();
     frameStart = Clock::now();
   });
   rasteriseOnWorkers();

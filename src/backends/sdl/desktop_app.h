@@ -4,6 +4,7 @@
 // fixed 60 Hz logic steps and draws once per display frame.
 #include <SDL.h>
 
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "backends/sdl/audio_latch.h"
 #include "backends/sdl/desktop_options.h"
+#include "backends/sdl/draw.h"
 #include "backends/sdl/frame_clock.h"
 #include "backends/sdl/letterbox.h"
 #include "backends/sdl/sdl_audio.h"
@@ -122,6 +124,8 @@ class DesktopApp {
   // A text on a dark box, `at` its top left (or, with `centred`, its top centre) in pixels.
   void drawTextBox(const Raster& text, int x, int y, bool centred);
   void rasteriseOnWorkers();
+  double wallMs() const;  // real time since the app was made
+  void waitForRefresh();  // a paced run's frame ends at the 60 Hz display's next refresh
   void renderWhole();
 
   DesktopConfig config_;
@@ -153,9 +157,13 @@ class DesktopApp {
   bool presented_ = false;
   // Playing and scripts rasterise on workers: a frame with a picture still being made is neither
   // drawn nor shown (the last whole frame stays up), so nobody sees a scene half drawn.
+  // A new scene not drawn whole yet shows its fade instead (draw.h).
   bool rasterOnWorkers_ = false;
   bool frameWhole_ = true;
+  Drawn drawn_ = Drawn::Whole;
+  StandIns standIns_;
 
+  std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   FrameLog frameLog_;
   FrameTimes timing_;  // of the frame being made
   bool overlay_ = false;

@@ -19,6 +19,9 @@ struct DesktopOptions {
   bool fullscreen = false;
   bool mute = false;
   std::string frameLog;  // a CSV of every frame's main-thread times; empty: none
+  // A scripted or counted run shows its frames as a 60 Hz display would, in real time, even
+  // where the display does not wait for its refresh (a benchmark's virtual screen).
+  bool paced = false;
 };
 
 }  // namespace gu::desktop

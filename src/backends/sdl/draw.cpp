@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace gu::desktop {
 
@@ -36,24 +37,38 @@ bool onCanvas(const DrawItem& item, const Letterbox& box) {
          centre.y + halfH > float(canvas.y) && centre.y - halfH < float(canvas.y + canvas.h);
 }
 
+// The item's picture at its place: `raster` is its own, or the one standing in for it.
 void drawImage(SDL_Renderer* renderer, const DrawItem& item, const Letterbox& box,
-               SpriteCache& sprites) {
+               const Raster& raster) {
   float w = item.size.x * box.scaleX(), h = item.size.y * box.scaleY();
-  const Raster* raster = sprites.get(*item.image, w, h);
-  if (!raster) return;
   Vec2 c = box.toPixels(item.centre);
   SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
   // A raster made for exactly this size lands on whole pixels, so it stays crisp.
-  if (upright(item.rotation) && std::fabs(w - float(raster->width)) < 0.5f &&
-      std::fabs(h - float(raster->height)) < 0.5f) {
-    dst.w = float(raster->width);
-    dst.h = float(raster->height);
+  if (upright(item.rotation) && std::fabs(w - float(raster.width)) < 0.5f &&
+      std::fabs(h - float(raster.height)) < 0.5f) {
+    dst.w = float(raster.width);
+    dst.h = float(raster.height);
     dst.x = std::round(c.x - dst.w / 2);
     dst.y = std::round(c.y - dst.h / 2);
   }
-  tint(raster->texture, item.tint);
-  SDL_RenderCopyExF(renderer, raster->texture, nullptr, &dst, item.rotation, nullptr,
+  tint(raster.texture, item.tint);
+  SDL_RenderCopyExF(renderer, raster.texture, nullptr, &dst, item.rotation, nullptr,
                     item.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+// A new picture still this transparent may be left out of a frame while it is made.
+constexpr float kFaint = 0.25f;
+
+// A picture of one colour (an upright rectangle) as a filled rectangle, at `alpha` of its tint.
+void drawFlat(SDL_Renderer* renderer, const DrawItem& item, const Letterbox& box, Color colour,
+              float alpha) {
+  float w = item.size.x * box.scaleX(), h = item.size.y * box.scaleY();
+  Vec2 c = box.toPixels(item.centre);
+  SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer, channel(colour.r * item.tint.r), channel(colour.g * item.tint.g),
+                         channel(colour.b * item.tint.b), channel(colour.a * alpha));
+  SDL_RenderFillRectF(renderer, &dst);
 }
 
 void drawText(SDL_Renderer* renderer, const DrawItem& item, const Letterbox& box,
@@ -96,47 +111,134 @@ void spriteRequests(const DrawList& list, const Letterbox& box, std::vector<Spri
                      !onCanvas(item, box)});
 }
 
-bool drawFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& box,
-               SpriteCache& sprites, TextCache& texts) {
+const std::string* StandIns::last(const std::string* object) const {
+  auto it = before_.find(object);
+  return it != before_.end() && it->second.name == *object ? &it->second.picture : nullptr;
+}
+
+void StandIns::drew(const std::string* object, const std::string& picture) {
+  Drew& d = now_[object];
+  d.name = *object;
+  d.picture = picture;
+}
+
+void StandIns::frameShown() {
+  before_.swap(now_);
+  now_.clear();
+}
+
+Drawn drawFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& box,
+                SpriteCache& sprites, TextCache& texts, StandIns& standIns) {
   sprites.beginFrame();
   static thread_local std::vector<SpriteRequest> requests;
   spriteRequests(list, box, requests);
+  size_t at = 0;
+  for (const DrawItem& item : list.items)
+    if (item.kind == DrawItem::Kind::Image && item.image)
+      requests[at++].flat = upright(item.rotation) && sprites.flatColour(*item.image);
   sprites.prefetch(requests);
-  if (sprites.async()) {
-    for (const SpriteRequest& r : requests) {
-      if (r.offCanvas)
-        sprites.keepPreview(*r.path, r.width, r.height);
-      else
-        sprites.get(*r.path, r.width, r.height);
+  // What each of the list's pictures is drawn as: its own raster, the one its object drew
+  // before (while its new one is made on a worker), or a flat colour; null: nothing yet.
+  struct Use {
+    const std::string* picture = nullptr;
+    std::optional<Color> flat;
+  };
+  static thread_local std::vector<Use> uses;
+  uses.assign(requests.size(), Use{});
+  bool whole = true;
+  size_t k = 0;
+  for (const DrawItem& item : list.items) {
+    if (item.kind != DrawItem::Kind::Image || !item.image) continue;
+    const SpriteRequest& r = requests[k];
+    Use& use = uses[k++];
+    if (r.offCanvas) {
+      sprites.keepPreview(*r.path, r.width, r.height);
+      continue;
     }
-    if (sprites.missing() > 0) {
-      sprites.endFrame();
-      texts.endFrame();
-      return false;
+    use.picture = r.path;
+    if (r.flat) use.flat = sprites.flatColour(*r.path);
+    if (use.flat || !sprites.async()) continue;
+    int missing = sprites.missing();
+    sprites.get(*r.path, r.width, r.height);
+    if (sprites.missing() == missing) continue;
+    const std::string* before = item.object ? standIns.last(item.object) : nullptr;
+    if (before && *before != *r.path && sprites.standIn(*before, r.width, r.height)) {
+      use.picture = before;
+    } else {
+      // A new picture fading in (a caption, a popup) is hardly seen in its first frames: it
+      // is left out of them rather than holding the whole frame.
+      use.picture = nullptr;
+      whole = whole && item.tint.a <= kFaint;
     }
   }
 
   SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
   // The bars and the canvas's background alike: the scene's backdrop.
-  SDL_SetRenderDrawColor(renderer, channel(list.clear.r), channel(list.clear.g),
-                         channel(list.clear.b), 0xff);
-  SDL_RenderClear(renderer);
+  auto clear = [&] {
+    SDL_SetRenderDrawColor(renderer, channel(list.clear.r), channel(list.clear.g),
+                           channel(list.clear.b), 0xff);
+    SDL_RenderClear(renderer);
+  };
   const PixelRect& c = box.canvas();
   SDL_Rect canvas{c.x, c.y, c.w, c.h};
+  if (!whole) {
+    // A new scene whose pictures are still being made shows its fade, opaque, every frame
+    // until they are in; any other frame missing a picture is not drawn.
+    size_t fade = 0;
+    for (int i = 0; i < list.fade; ++i)
+      if (list.items[size_t(i)].kind == DrawItem::Kind::Image && list.items[size_t(i)].image)
+        ++fade;
+    const Use* use = list.fade >= 0 && fade < uses.size() ? &uses[fade] : nullptr;
+    const Raster* raster =
+        use && use->picture && !use->flat
+            ? sprites.get(*use->picture, requests[fade].width, requests[fade].height)
+            : nullptr;
+    if (!use || !(use->flat || raster)) {
+      sprites.endFrame();
+      texts.endFrame();
+      return Drawn::Held;
+    }
+    clear();
+    SDL_RenderSetClipRect(renderer, &canvas);
+    DrawItem opaque = list.items[size_t(list.fade)];
+    opaque.tint.a = 1;
+    if (use->flat)
+      drawFlat(renderer, opaque, box, *use->flat, 1);
+    else
+      drawImage(renderer, opaque, box, *raster);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    sprites.endFrame();
+    texts.endFrame();
+    return Drawn::FadeHeld;
+  }
+
+  clear();
   SDL_RenderSetClipRect(renderer, &canvas);
-  // The requests are the list's pictures in order; one off the canvas is not drawn.
-  auto request = requests.begin();
+  k = 0;
   for (const DrawItem& item : list.items) {
     if (item.kind == DrawItem::Kind::Image && item.image) {
-      if (!(request++)->offCanvas) drawImage(renderer, item, box, sprites);
+      const SpriteRequest& r = requests[k];
+      const Use& use = uses[k++];
+      if (!use.picture) continue;  // off the canvas, or it cannot be read
+      if (use.flat) {
+        drawFlat(renderer, item, box, *use.flat, item.tint.a);
+        continue;
+      }
+      const Raster* raster = use.picture == r.path
+                                 ? sprites.get(*r.path, r.width, r.height)
+                                 : sprites.standIn(*use.picture, r.width, r.height);
+      if (!raster) continue;
+      drawImage(renderer, item, box, *raster);
+      if (item.object) standIns.drew(item.object, *use.picture);
     } else if (item.kind == DrawItem::Kind::Text && item.text) {
       drawText(renderer, item, box, texts);
     }
   }
   SDL_RenderSetClipRect(renderer, nullptr);
+  standIns.frameShown();
   sprites.endFrame();
   texts.endFrame();
-  return true;
+  return Drawn::Whole;
 }
 
 }  // namespace gu::desktop

@@ -3,6 +3,8 @@
 // canvas's background (both the scene's backdrop), then every item in order, clipped to the canvas.
 #include <SDL.h>
 
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "backends/sdl/letterbox.h"
@@ -16,10 +18,37 @@ namespace gu::desktop {
 // outside the canvas (and is not drawn).
 void spriteRequests(const DrawList& list, const Letterbox& box, std::vector<SpriteRequest>& out);
 
-// False, with nothing drawn, when the sprites are made on workers and one of the frame's
-// pictures is not ready yet: nothing is queued for the renderer, and the last whole frame can
-// stay on screen.
-bool drawFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& box,
-               SpriteCache& sprites, TextCache& texts);
+// What each object drew in the last frame shown: while an object's new picture is made on a
+// worker, its old one stands in (a counter's next digit, a walker's next step), so the frame
+// need not wait for it.
+class StandIns {
+ public:
+  // The picture `object` (a draw item's object name) drew last, if it drew one.
+  const std::string* last(const std::string* object) const;
+  void drew(const std::string* object, const std::string& picture);
+  void frameShown();  // what this frame drew is what the next one can stand in with
+
+ private:
+  // By the name's address, which the scene keeps while the object lives; the name itself is
+  // compared too, so another object made where a gone one was is not taken for it.
+  struct Drew {
+    std::string name, picture;
+  };
+  std::unordered_map<const std::string*, Drew> now_, before_;
+};
+
+enum class Drawn {
+  Whole,     // every picture (or its stand-in) is drawn
+  FadeHeld,  // a new scene's pictures are not all made: its fade is drawn opaque over the
+             // canvas instead, and the fade should start over (Engine::holdSceneFade)
+  Held,      // nothing drawn: a picture is not ready and nothing can stand in for it, so the
+             // last frame shown should stay on screen
+};
+
+// Draws the frame; with the sprites made on workers, a picture not ready yet makes it
+// FadeHeld or Held, unless it is new and still faint (a quarter opaque at most, fading in):
+// then the frame is drawn without it.
+Drawn drawFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& box,
+                SpriteCache& sprites, TextCache& texts, StandIns& standIns);
 
 }  // namespace gu::desktop

@@ -7,10 +7,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <limits>
 #include <thread>
 
 #include "backends/sdl/quiet_stderr.h"
+#include "platform/render/flat_colour.h"
 
 namespace gu::desktop {
 
@@ -171,6 +173,26 @@ const Raster* SpriteCache::get(const std::string& rel, float width, float height
   return cache_.get(rel, wanted, [&](int size) { return make(rel, natural, svg ? size : 0); });
 }
 
+const Raster* SpriteCache::standIn(const std::string& rel, float width, float height) {
+  if (!(width >= 0.5f && height >= 0.5f)) return nullptr;
+  bool svg = isSvg(rel);
+  return cache_.nearest(rel, wantedSize(svg, info_.size(rel), width, height, maxSide_));
+}
+
+std::optional<Color> SpriteCache::flatColour(const std::string& rel) {
+  auto known = flat_.find(rel);
+  if (known != flat_.end()) return known->second;
+  std::optional<Color> colour;
+  if (isSvg(rel)) {
+    std::ifstream in(assets_.diskPath(rel), std::ios::binary);
+    std::string text(4097, '\0');
+    in.read(text.data(), std::streamsize(text.size()));
+    text.resize(size_t(in.gcount()));
+    colour = gu::flatColour(text);
+  }
+  return flat_[rel] = colour;
+}
+
 void SpriteCache::keepPreview(const std::string& rel, float width, float height) {
   if (!workers_ || !(width >= 0.5f && height >= 0.5f) || !isSvg(rel)) return;
   Vec2 natural = info_.size(rel);
@@ -185,7 +207,7 @@ std::vector<RasterWorkers::Job> SpriteCache::newPictures(const std::vector<Sprit
   // The pictures on the canvas first, so one drawn both on and off it is made at its size.
   for (bool offCanvas : {false, true})
     for (const SpriteRequest& r : requests) {
-      if (r.offCanvas != offCanvas) continue;
+      if (r.offCanvas != offCanvas || r.flat) continue;
       if (!(r.width >= 0.5f && r.height >= 0.5f) || !isSvg(*r.path)) continue;
       if (cache && cache->known(*r.path)) continue;
       // The first request of a picture is the one get() rasterises exactly.

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ struct SpriteRequest {
   const std::string* path;
   float width, height;     // output pixels
   bool offCanvas = false;  // wholly outside the canvas: only its preview is kept
+  bool flat = false;       // one colour, painted as a rectangle: never rasterised
 };
 
 class SpriteCache {
@@ -32,6 +34,14 @@ class SpriteCache {
   // The picture `rel` to draw at `width` x `height` output pixels; null when it cannot be read
   // (said once on stderr).
   const Raster* get(const std::string& rel, float width, float height);
+
+  // The raster of `rel` nearest `width` x `height` there is, without asking for one: what an
+  // object drew before stands in for its new picture while that is made.
+  const Raster* standIn(const std::string& rel, float width, float height);
+
+  // The colour of a picture that is one rectangle of one colour over its whole box (the fade
+  // and the dims over the canvas), painted as a filled rectangle: none is rasterised.
+  std::optional<Color> flatColour(const std::string& rel);
 
   // Rasterises, on several threads, the SVGs among `requests` drawn for the first time (a new
   // scene's pictures), so the get() calls that follow find them ready.
@@ -90,6 +100,7 @@ class SpriteCache {
   TextureCache cache_;
   std::set<std::string> reported_;
   std::map<std::pair<std::string, int>, SDL_Surface*> prefetched_;
+  std::map<std::string, std::optional<Color>> flat_;
   long rasterised_ = 0;
   std::unique_ptr<RasterWorkers> workers_;
   std::set<std::pair<std::string, int>> pending_;  // asked for, not uploaded yet

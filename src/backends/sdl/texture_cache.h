@@ -55,6 +55,11 @@ class TextureCache {
     request(choice.size);
     return e.nearest(wanted, frame_);
   }
+  // The nearest raster of `key` there is, to stand in for another picture: nothing is asked for.
+  const Raster* nearest(const std::string& key, int wanted) {
+    auto it = entries_.find(key);
+    return it == entries_.end() || it->second.failed ? nullptr : it->second.nearest(wanted, frame_);
+  }
   // A raster of `key` made elsewhere at `size`; null: the picture cannot be made.
   void put(const std::string& key, int size, SDL_Surface* surface, bool preview = false);
   // Keeps the preview of `key` at `size` (a picture off the canvas, not drawn), asking for it

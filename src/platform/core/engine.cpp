@@ -192,6 +192,7 @@ void Engine::drawSceneFade() {
   d.centre = {kCanvasWidth / 2, kCanvasHeight / 2};
   d.size = {kCanvasWidth, kCanvasHeight};
   d.tint = {1, 1, 1, fadeLeft_ / fadeLength_};
+  drawList_.fade = int(drawList_.items.size());
   drawList_.items.push_back(d);
   fadeLeft_ -= dt_;
 }
@@ -388,6 +389,7 @@ void Engine::sortByOrder(std::vector<DrawEntry>& entries, int lowest, int highes
 
 void Engine::buildDrawList() {
   drawList_.items.clear();
+  drawList_.fade = -1;
   GameObject* camera = mainCamera();
   drawList_.clear = camera && camera->camera() ? camera->camera()->backdrop : kDefaultBackdrop;
   Vec3 cam = camera ? camera->position() : Vec3{};

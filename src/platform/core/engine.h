@@ -150,6 +150,12 @@ class Engine {
   // The image picked up for its drag's second tap; null when none.
   GameObject* pickedUp() const { return pickedUp_; }
 
+  // A backend that could not draw this frame's new scene yet, and showed the fade opaque
+  // instead, has the fade start over: the scene fades in whole once it can be drawn.
+  void holdSceneFade() {
+    if (drawList_.fade >= 0) fadeLeft_ = fadeLength_;
+  }
+
   // --- state, for dumps, tests and backends ---
   Scene* scene() const { return scene_.get(); }
   std::string sceneName() const { return scene_ ? scene_->name() : ""; }

@@ -33,6 +33,8 @@ struct DrawItem {
 struct DrawList {
   std::vector<DrawItem> items;
   Color clear = kDefaultBackdrop;  // the main camera's backdrop
+  // The item that fades a new scene in over the canvas (see Engine::setSceneFade); -1: none.
+  int fade = -1;
 };
 
 }  // namespace gu
