@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Lays out the game's content files one way: two spaces a level, a list of plain values on one
-line ("position": [585, 453]), everything else a line a key or an entry.
+line ("position": [585, 453]) and so a short list of such lists (an animation key), everything
+else a line a key or an entry.
 
 Usage: tools/format_json.py [--check] [DIR_OR_FILE ...]   (default: the scenes, prefabs and anims)
 With --check it changes nothing and fails naming the files that differ. A file with a duplicate
@@ -30,6 +31,28 @@ def scalar(value):
     return not isinstance(value, (dict, list))
 
 
+# A list of plain values, or a short list of them and of such lists (an animation key such as
+# [0.15, [0, 0.05]]), stands on one line.
+SHORT = 60
+
+
+def one_line(value):
+    if not isinstance(value, list):
+        return None
+    if all(scalar(v) for v in value):
+        return "[" + ", ".join(json.dumps(v, ensure_ascii=False) for v in value) + "]"
+    parts = []
+    for v in value:
+        if scalar(v):
+            parts.append(json.dumps(v, ensure_ascii=False))
+        elif isinstance(v, list) and all(scalar(x) for x in v):
+            parts.append(one_line(v))
+        else:
+            return None
+    text = "[" + ", ".join(parts) + "]"
+    return text if len(text) <= SHORT else None
+
+
 def lay_out(value, depth=0):
     pad, inner = "  " * depth, "  " * (depth + 1)
     if isinstance(value, dict):
@@ -39,8 +62,9 @@ def lay_out(value, depth=0):
                  for k, v in value.items()]
         return "{\n" + ",\n".join(items) + "\n" + pad + "}"
     if isinstance(value, list):
-        if all(scalar(v) for v in value):
-            return "[" + ", ".join(json.dumps(v, ensure_ascii=False) for v in value) + "]"
+        line = one_line(value)
+        if line is not None and (len(line) <= SHORT or all(scalar(v) for v in value)):
+            return line
         return "[\n" + ",\n".join(inner + lay_out(v, depth + 1) for v in value) + "\n" + pad + "]"
     return json.dumps(value, ensure_ascii=False)
 
