@@ -11,7 +11,7 @@ build_pkgs=(g++ cmake ninja-build pkg-config nlohmann-json3-dev
 # `make deb`: dpkg-shlibdeps finds the package's Depends.
 deb_pkgs=(dpkg-dev)
 # The package test also validates the menu entry and the metainfo.
-test_pkgs=(googletest libgtest-dev libbenchmark-dev xvfb xauth clang-format
+test_pkgs=(googletest libgtest-dev libbenchmark-dev xvfb xauth clang-format clang-tidy
   "${deb_pkgs[@]}" desktop-file-utils appstream)
 # python3-brotli lets fonttools write the page's font as WOFF2; brotli makes the site's
 # precompressed Brotli copies.

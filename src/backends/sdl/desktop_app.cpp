@@ -60,7 +60,7 @@ struct Prepared {
 // when it could not open one). The main thread's part of starting up, opening the window, takes
 // far longer than all of this.
 Prepared prepare(const DesktopOptions& o, const std::string& storeDir, AudioOut* ahead,
-                 std::shared_future<std::optional<Letterbox>> window) {
+                 const std::shared_future<std::optional<Letterbox>>& window) {
   Prepared p;
   Session::Options options;
   options.assetsDir = o.assets;
@@ -118,7 +118,7 @@ constexpr long kOverlayRefreshFrames = 20;
 // stays (in steps: eight seconds of play).
 constexpr float kNoticeTextSize = 19;
 constexpr float kNoticeWrapEm = 22;
-constexpr long kNoticeSteps = 8 * 60;
+constexpr long kNoticeSteps = 8L * 60;
 
 void printLog(const std::string& line) {
   say("goingup: log: " + line);

@@ -16,7 +16,7 @@ std::unique_ptr<SdlAudioOut> SdlAudioOut::open(std::string& error) {
     return nullptr;
   }
   std::unique_ptr<SdlAudioOut> out(new SdlAudioOut());
-  out->mixed_.resize(2 * kBufferFrames);
+  out->mixed_.resize(size_t(2) * kBufferFrames);
   SDL_AudioSpec want{};
   want.freq = kSynthRate;
   want.format = AUDIO_S16SYS;

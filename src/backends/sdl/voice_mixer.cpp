@@ -9,8 +9,8 @@ namespace {
 // A mono sample at `level` into both sides of stereo frame `f`.
 void addMono(int32_t* stereo, int f, int16_t sample, float level) {
   const int32_t add = int32_t(float(sample) * level);
-  stereo[2 * f] += add;
-  stereo[2 * f + 1] += add;
+  stereo[2 * ptrdiff_t(f)] += add;
+  stereo[2 * ptrdiff_t(f) + 1] += add;
 }
 
 }  // namespace

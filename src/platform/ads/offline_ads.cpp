@@ -102,7 +102,7 @@ class OfflineRewardedVideo final : public RewardedVideo {
 class OfflineFirstClient final : public FirstAdClient {
  public:
   explicit OfflineFirstClient(HousePtr house)
-      : house_(house), video_(std::make_unique<OfflineRewardedVideo>(house)) {}
+      : house_(house), video_(std::make_unique<OfflineRewardedVideo>(std::move(house))) {}
   void initialise(const std::string&) override {}
   std::unique_ptr<BannerView> createBannerView(const std::string&, AdSize size,
                                                AdPosition position) override {

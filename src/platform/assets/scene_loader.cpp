@@ -30,6 +30,7 @@ struct Where {
   }
 };
 
+// NOLINTNEXTLINE(bugprone-exception-escape): its moves are the JSON value's and two strings'.
 struct PendingValue {
   Json value;
   Where where;

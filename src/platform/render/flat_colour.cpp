@@ -99,7 +99,7 @@ std::optional<Color> flatColour(const std::string& svgText) {
   if (!(alpha >= 0 && alpha <= 1)) return std::nullopt;
   auto channel = [&](int i) {
     std::string hex =
-        fill.size() == 4 ? std::string(2, fill[size_t(1 + i)]) : fill.substr(size_t(1 + 2 * i), 2);
+        fill.size() == 4 ? std::string(2, fill[1 + size_t(i)]) : fill.substr(1 + 2 * size_t(i), 2);
     return float(std::strtol(hex.c_str(), nullptr, 16)) / 255.0f;
   };
   return Color{channel(0), channel(1), channel(2), float(alpha)};

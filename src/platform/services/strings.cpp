@@ -31,7 +31,7 @@ Strings Strings::loadLanguage(const AssetRoot& assets, const std::string& langua
     while (dirent* e = readdir(dir)) {
       std::string f = e->d_name;
       if (f.size() > 5 && f.compare(f.size() - 5, 5, ".json") == 0)
-        parts.push_back("texts/" + language + "/" + f);
+        parts.push_back(std::string("texts/").append(language).append("/").append(f));
     }
     closedir(dir);
   }
