@@ -196,83 +196,62 @@ void Rebar_Touch::frame() {
   rebar_onoff = next;
 }
 
-void Left_btn::fields(Fields& f) {
+void SteerButton::fields(Fields& f) {
+  const bool right = side_ == kRight;
+  if (right) f("mainCamera", mainCamera);
   f("bba01", bba01);
   f("bba02", bba02);
   f("bba03", bba03);
-  f("left_btn", left_btn);
-  f("left_btn_on", left_btn_on);
-  f("left_btn_off", left_btn_off);
-}
-
-void Left_btn::setUp() {
-  img_left_btn = imageOf(left_btn);
-}
-
-void Left_btn::pointerDown() {
-  if (stageDecided()) return;
-  mouseon_flg = 1;
-  Inisial::popup_lock = 1;
-  if (img_left_btn) img_left_btn->setSprite(left_btn_on);
-}
-
-void Left_btn::pointerUp() {
-  mouseon_flg = 0;
-  Inisial::popup_lock = 0;
-  if (img_left_btn) img_left_btn->setSprite(left_btn_off);
-}
-
-void Left_btn::frame() {
-  if (stageDecided()) return hide(left_btn);
-  if (mouseon_flg == 1 && xOf(bba01) >= kLeftBound) steer(bba01, bba02, bba03, -kSteerStep);
-}
-
-void Right_Btn::fields(Fields& f) {
-  f("mainCamera", mainCamera);
-  f("bba01", bba01);
-  f("bba02", bba02);
-  f("bba03", bba03);
-  f("right_btn", right_btn);
-  f("right_btn_on", right_btn_on);
-  f("right_btn_off", right_btn_off);
+  f(right ? "right_btn" : "left_btn", button);
+  f(right ? "right_btn_on" : "left_btn_on", button_on);
+  f(right ? "right_btn_off" : "left_btn_off", button_off);
+  if (!right) return;
   f("sp_left", sp_left);
   f("sp_right", sp_right);
 }
 
-void Right_Btn::lookups(Lookups& l) {
-  l.object("Turn_Button");
+void SteerButton::lookups(Lookups& l) {
+  if (side_ == kRight) l.object("Turn_Button");
 }
 
-void Right_Btn::setUp() {
-  img_right_btn = imageOf(right_btn);
+void SteerButton::setUp() {
+  img_button = imageOf(button);
+  if (side_ != kRight) return;
   obj_button = find("Turn_Button");
   img_turn = imageOf(obj_button);
 }
 
-void Right_Btn::pointerDown() {
+void SteerButton::pointerDown() {
   if (stageDecided()) return;
   mouseon_flg = 1;
   Inisial::popup_lock = 1;
-  if (img_right_btn) img_right_btn->setSprite(right_btn_on);
+  if (img_button) img_button->setSprite(button_on);
 }
 
-void Right_Btn::pointerUp() {
+void SteerButton::pointerUp() {
   mouseon_flg = 0;
   Inisial::popup_lock = 0;
-  if (img_right_btn) img_right_btn->setSprite(right_btn_off);
+  if (img_button) img_button->setSprite(button_off);
 }
 
-void Right_Btn::frame() {
-  if (stageDecided()) return hide(right_btn);
-  GameObject* camera = mainCamera ? mainCamera : engine().mainCamera();
-  if (!camera) return;
-  Vec3 cam = camera->position();
+void SteerButton::frame() {
+  if (stageDecided()) return hide(button);
+  if (side_ == kLeft) {
+    if (mouseon_flg == 1 && xOf(bba01) >= kLeftBound) steer(bba01, bba02, bba03, -kSteerStep);
+    return;
+  }
   if (mouseon_flg == 1 && xOf(bba01) <= kRightBound) {
     steer(bba01, bba02, bba03, kSteerStep);
     if (xOf(bba01) >= kCameraFollowX && camera_flg != 1 && camera_track::beginPan(this, 1))
       camera_flg = 1;
   }
-  if (camera_flg != 1) return;
+  if (camera_flg == 1) followWithTheCamera();
+}
+
+void SteerButton::followWithTheCamera() {
+  GameObject* camera = mainCamera ? mainCamera : engine().mainCamera();
+  if (!camera) return;
+  Vec3 cam = camera->position();
   if (cam.x <= camera_track::kRightEnd) {
     camera->setPosition({cam.x + camera_track::kStep, cam.y, cam.z});
   } else {

@@ -56,7 +56,8 @@ class Put16_Item01 : public Component, public SlotUse {
   void Touch_Item() override;
 };
 
-// One old woman's approach: fixed poses per window; her x belongs to the steering buttons.
+// One old woman's approach: fixed poses per window; her x belongs to the steering buttons. The
+// second and third women ("Bba16_Run02", "Bba16_Run03") are this class as it stands.
 class Bba16_Run : public Component {
  public:
   GameObject* bba = nullptr;
@@ -81,8 +82,6 @@ class Bba16_Run01 : public Bba16_Run {
   void fields(Fields& f) override;
   void setUp() override;
 };
-class Bba16_Run02 : public Bba16_Run {};
-class Bba16_Run03 : public Bba16_Run {};
 
 // The open trap door: an old woman who walks onto it falls through; all three fallen wins.
 // It lives on the trap door, so closing it (hiding the object) also halts the fall.
@@ -125,41 +124,26 @@ class Rebar_Touch : public Component {
   void frame() override;
 };
 
-// The steering buttons: held down, all three old women slide sideways together. A held button
-// takes the input lock and its release frees it. Once the stage is decided they go away.
-class Left_btn : public Component {
+// The steering buttons, one class under both names ("Left_btn", "Right_Btn"): held down, all
+// three old women slide sideways together. A held button takes the input lock and its release
+// frees it. Once the stage is decided they go away. Steering right also takes the camera along
+// once the first old woman passes x = 6.0, unless the turn button's pan is under way: a pan that
+// has started runs to its end, and the follow waits.
+class SteerButton : public Component {
  public:
+  enum Side { kLeft, kRight };
+  explicit SteerButton(Side side) : side_(side) {}
+
+  GameObject* mainCamera = nullptr;  // right only
   GameObject* bba01 = nullptr;
   GameObject* bba02 = nullptr;
   GameObject* bba03 = nullptr;
-  GameObject* left_btn = nullptr;
-  Sprite* img_left_btn = nullptr;
-  SpriteRef left_btn_on, left_btn_off;
-  std::string object_name;
+  GameObject* button = nullptr;  // "left_btn" / "right_btn"
+  Sprite* img_button = nullptr;
+  SpriteRef button_on, button_off;
   int mouseon_flg = 0;
-
-  void fields(Fields& f) override;
-  void setUp() override;
-  void frame() override;
-  void pointerDown() override;
-  void pointerUp() override;
-};
-
-// Steering right also takes the camera along once the first old woman passes x = 6.0, unless the
-// turn button's pan is under way: a pan that has started runs to its end, and the follow waits.
-class Right_Btn : public Component {
- public:
-  GameObject* mainCamera = nullptr;
-  GameObject* bba01 = nullptr;
-  GameObject* bba02 = nullptr;
-  GameObject* bba03 = nullptr;
-  GameObject* right_btn = nullptr;
-  Sprite* img_right_btn = nullptr;
-  SpriteRef right_btn_on, right_btn_off;
-  std::string object_name;
-  int mouseon_flg = 0;
-  int camera_flg = 0;  // 1 while the camera follows them to the right end
-  GameObject* obj_button = nullptr;
+  int camera_flg = 0;                // 1 while the camera follows them to the right end
+  GameObject* obj_button = nullptr;  // the turn button (right only)
   Sprite* img_turn = nullptr;
   SpriteRef sp_left, sp_right;
 
@@ -169,6 +153,10 @@ class Right_Btn : public Component {
   void frame() override;
   void pointerDown() override;
   void pointerUp() override;
+
+ private:
+  void followWithTheCamera();
+  Side side_;
 };
 
 }  // namespace gu
