@@ -1,7 +1,6 @@
 #include "stages/stages.h"
 
 #include "stage/families.h"
-#include "stages/stage11/stage11.h"
 
 namespace gu {
 
@@ -67,18 +66,12 @@ const StageFamily kFamilies[] = {
     {"getItem03", {"Put03_Item01", "Put03_Item02", "Put03_Item03"}, "Bba03_Run", {}, {true}},
     // Stage 4's item uses and walker are its own policy (stage04/); its shop is the plain one.
     {"getItem04", {nullptr, nullptr, nullptr}, nullptr},
-    // Stages 6 and 19: the plain shop; their item uses and walkers are their own (stage06/,
-    // stage19/).
+    // Stages 6, 10, 19 and 20: the plain shop (stage 20's sells nothing); their item uses and
+    // walkers are their own (stage06/, stage10/, stage19/, stage20/).
     {"getItem06", {nullptr, nullptr, nullptr}, nullptr},
+    {"getItem10", {nullptr, nullptr, nullptr}, nullptr},
     {"getItem19", {nullptr, nullptr, nullptr}, nullptr},
-    // Stage 11's first old woman ends each reaction after 1.0 s; its slots and the two friends
-    // are its own (stage11/).
-    {"getItem11",
-     {nullptr, nullptr, nullptr},
-     "Bba11_Run01",
-     {},
-     {},
-     {false, stage11::kFirstReaction}},
+    {"getItem20", {nullptr, nullptr, nullptr}, nullptr},
     // Stage 14's slot 1 keeps the plain use (only its sound comes of it there); its shop, the
     // stone's throw and the three walkers are its own (stage14/).
     {nullptr, {"put14_Item", nullptr, nullptr}, nullptr},

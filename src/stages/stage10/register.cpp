@@ -1,13 +1,11 @@
 #include <memory>
 
 #include "platform/assets/registry.h"
-#include "stage/get_item.h"
 #include "stages/stage10/stage10.h"
 
 namespace gu::stage10 {
 
 void registerComponents(ComponentRegistry& r) {
-  r.add("getItem10", [] { return std::make_unique<Shop>(); });
   r.add<put10_Item>("put10_Item");
   r.add<Bba10_Run>("Bba10_Run");
   r.add<MagicHand_move>("MagicHand_move");

@@ -1,13 +1,11 @@
 #include <memory>
 
 #include "platform/assets/registry.h"
-#include "stage/get_item.h"
 #include "stages/stage20/stage20.h"
 
 namespace gu::stage20 {
 
 void registerComponents(ComponentRegistry& r) {
-  r.add("getItem20", [] { return std::make_unique<Shop>(); });  // sells nothing
   r.add<Attach_Ufo>("Attach_Ufo");
   r.add<Ufo_Run>("Ufo_Run");
 }
