@@ -1,7 +1,9 @@
 #pragma once
 // Playing a stage as a player would, on the real scenes: buy by tapping a good, close the
 // purchase popup, drag a slot's image onto her.
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,13 +16,15 @@ namespace gu::test {
 
 class Player {
  public:
-  // Starts the stage with this balance, as the stage select would.
-  Player(int stage, int money) {
+  // Starts the stage with this balance, as the stage select would; with a seed, the game's
+  // random numbers start from it.
+  Player(int stage, int money, std::optional<uint64_t> seed = std::nullopt) {
     session = std::make_unique<Session>(
         Session::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
     Inisial::stage = stage;
     Inisial::end_stage = stage;
     Inisial::all_money = money;
+    if (seed) session->engine().random().reseed(*seed);
     session->scene(sceneName(stage));
   }
   static std::string sceneName(int stage) {

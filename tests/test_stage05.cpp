@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "play.h"
 #include "session/session.h"
 #include "stages/stage05/stage05.h"
 #include "state/inisial.h"
@@ -20,12 +21,8 @@ class Stage5 : public ::testing::Test {
  protected:
   void SetUp() override { start(); }
   void start() {
-    h = std::make_unique<Session>(
-        Session::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
-    I::stage = 5;
-    I::end_stage = 5;
-    I::all_money = 1000;
-    h->scene("stage05");
+    player = std::make_unique<Player>(5, 1000);
+    h = player->session.get();
   }
   void tapCover(int times = 1) {
     for (int i = 0; i < times; ++i) h->tap(Target::tag("hall"));
@@ -47,7 +44,8 @@ class Stage5 : public ::testing::Test {
     auto s = h->dump()["sounds"];
     return int(std::count(s.begin(), s.end(), sound));
   }
-  std::unique_ptr<Session> h;
+  std::unique_ptr<Player> player;
+  Session* h = nullptr;
 };
 
 TEST_F(Stage5, TheEightiethTapDecidesByWhereSheIs) {
@@ -165,11 +163,8 @@ TEST_F(Stage5, TheFallLogsWhileItsIntervalRuns) {
 }
 
 TEST(Walkthrough5, WonWithEightyTapsOverTheManholeThenOnToStageSix) {
-  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
-  I::stage = 5;
-  I::end_stage = 5;
-  I::all_money = 500;
-  h.scene("stage05");
+  Player player(5, 500);
+  Session& h = player.h();
   // Start tapping so that the 80th tap lands while she walks over the cover.
   while (I::second > 16.0f) h.step();
   for (int i = 0; i < 80; ++i) h.tap(Target::tag("hall"));
@@ -184,10 +179,8 @@ TEST(Walkthrough5, WonWithEightyTapsOverTheManholeThenOnToStageSix) {
 }
 
 TEST(Walkthrough5, LostWhenTheTapsRunOutBeforeSheReachesTheManhole) {
-  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
-  I::stage = 5;
-  I::end_stage = 5;
-  h.scene("stage05");
+  Player player(5, 0);
+  Session& h = player.h();
   for (int i = 0; i < 80; ++i) h.tap(Target::tag("hall"));
   EXPECT_EQ(h.dump()["objects"]["hall"]["sprite"], kSpentCover);
   h.wait(30);

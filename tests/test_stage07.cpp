@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "play.h"
 #include "session/session.h"
 #include "stages/stage07/stage07.h"
 #include "state/inisial.h"
@@ -21,12 +22,8 @@ class Stage7 : public ::testing::Test {
  protected:
   void SetUp() override { start(); }
   void start() {
-    h = std::make_unique<Session>(
-        Session::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
-    I::stage = 7;
-    I::end_stage = 7;
-    I::all_money = 1000;
-    h->scene("stage07");
+    player = std::make_unique<Player>(7, 1000);
+    h = player->session.get();
   }
   void press(int button) { h->tap(Target::tag("answer0" + std::to_string(button))); }
   // Answers questions right until `question` is on show (the buttons free again).
@@ -42,7 +39,8 @@ class Stage7 : public ::testing::Test {
     auto s = h->dump()["sounds"];
     return int(std::count(s.begin(), s.end(), sound));
   }
-  std::unique_ptr<Session> h;
+  std::unique_ptr<Player> player;
+  Session* h = nullptr;
 };
 
 TEST_F(Stage7, EachAnswerOnEachQuestion) {
@@ -161,11 +159,8 @@ TEST_F(Stage7, TapsAreLoggedEvenWhenRefused) {
 }
 
 TEST(Walkthrough7, OneRightAnswerThenAWrongOneWins) {
-  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
-  I::stage = 7;
-  I::end_stage = 7;
-  I::all_money = 0;
-  h.scene("stage07");
+  Player player(7, 0);
+  Session& h = player.h();
   h.tap(Target::tag("answer02"));  // honey: right, she beams, 5 s gone
   h.wait(3.1);
   h.tap(Target::tag("answer01"));  // six legs: wrong, the basin drops

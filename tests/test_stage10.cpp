@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "platform/anim/animator.h"
+#include "play.h"
 #include "session/session.h"
 #include "stages/stage10/stage10.h"
 #include "state/inisial.h"
@@ -19,12 +20,8 @@ class Stage10 : public ::testing::Test {
  protected:
   void SetUp() override { start(1500); }
   void start(int money) {
-    h = std::make_unique<Session>(
-        Session::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
-    I::stage = 10;
-    I::end_stage = 10;
-    I::all_money = money;
-    h->scene("stage10");
+    player = std::make_unique<Player>(10, money);
+    h = player->session.get();
   }
   bool shown(const char* name) { return h->engine().find(name) != nullptr; }
   GameObject& bba() { return *h->engine().find("bba"); }
@@ -71,7 +68,8 @@ class Stage10 : public ::testing::Test {
     bba().setPosition({x, p.y, 0});
     I::second = left;
   }
-  std::unique_ptr<Session> h;
+  std::unique_ptr<Player> player;
+  Session* h = nullptr;
 };
 
 TEST_F(Stage10, OnlyOffToOneSideInTheLastFifthOfASecondDoesSheCrash) {
@@ -265,11 +263,8 @@ TEST_F(Stage10, WithoutEnoughCoinsTheStopwatchStaysOnSale) {
 }
 
 TEST(Walkthrough10, WonByStoppingTimeAndCarryingHerAside) {
-  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
-  I::stage = 10;
-  I::end_stage = 10;
-  I::all_money = 1500;
-  h.scene("stage10");
+  Player player(10, 1500);
+  Session& h = player.h();
   h.tap(Target::name("Turn_Button"));
   h.wait(1.0);
   h.tap(Target::tag("timewatch"));
@@ -294,11 +289,8 @@ TEST(Walkthrough10, WonByStoppingTimeAndCarryingHerAside) {
 }
 
 TEST(Walkthrough10, LostWhenSheIsStillInFrontOfTheDoors) {
-  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
-  I::stage = 10;
-  I::end_stage = 10;
-  I::all_money = 1500;
-  h.scene("stage10");
+  Player player(10, 1500);
+  Session& h = player.h();
   h.wait(30.1);
   ASSERT_EQ(h.engine().sceneName(), "gameover");
   EXPECT_EQ(h.dump()["objects"]["BackGround"]["sprite"], "sprites/gameover/no01.svg");

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "play.h"
 #include "session/script.h"
 #include "session/session.h"
 #include "stages/stage12/stage12.h"
@@ -23,12 +24,8 @@ class Stage12 : public ::testing::Test {
  protected:
   void SetUp() override { start(); }
   void start() {
-    h = std::make_unique<Session>(
-        Session::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
-    I::stage = 12;
-    I::end_stage = 12;
-    I::all_money = 700;
-    h->scene("stage12");
+    player = std::make_unique<Player>(12, 700);
+    h = player->session.get();
   }
   void pressButton() { h->tap(Target::tag("koronda")); }
   void runUntil(float left) {
@@ -40,7 +37,8 @@ class Stage12 : public ::testing::Test {
     auto s = h->dump()["sounds"];
     return int(std::count(s.begin(), s.end(), sound));
   }
-  std::unique_ptr<Session> h;
+  std::unique_ptr<Player> player;
+  Session* h = nullptr;
 };
 
 TEST_F(Stage12, HeldUntilTheEndClearsTheStageWithNothingToPay) {
@@ -158,11 +156,8 @@ TEST_F(Stage12, ComingBackAfterLeavingWhileHeldStartsWithThemWalking) {
 }
 
 TEST(Walkthrough12, HoldThemUntilTheEndThenOnToStageThirteen) {
-  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
-  I::stage = 12;
-  I::end_stage = 12;
-  I::all_money = 300;
-  h.scene("stage12");
+  Player player(12, 300);
+  Session& h = player.h();
   h.wait(4);
   h.tap(Target::tag("koronda"));
   h.wait(27);

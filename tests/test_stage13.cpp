@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "play.h"
 #include "session/session.h"
 #include "stages/stage13/stage13.h"
 #include "state/inisial.h"
@@ -39,13 +40,8 @@ class Stage13 : public ::testing::Test {
  protected:
   void SetUp() override { start(); }
   void start(uint64_t seed = 13) {
-    h = std::make_unique<Session>(
-        Session::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
-    I::stage = 13;
-    I::end_stage = 13;
-    I::all_money = 2000;
-    h->engine().random().reseed(seed);
-    h->scene("stage13");
+    player = std::make_unique<Player>(13, 2000, seed);
+    h = player->session.get();
   }
   // Answers right or wrong and waits out the verdict's pause.
   void answer(bool right) {
@@ -56,7 +52,8 @@ class Stage13 : public ::testing::Test {
   Json object(const std::string& name) { return h->dump()["objects"][name]; }
   float ringScale() { return object("maru")["scale"][0]; }
   std::string panel() { return object("maru_back")["sprite"]; }
-  std::unique_ptr<Session> h;
+  std::unique_ptr<Player> player;
+  Session* h = nullptr;
 };
 
 TEST_F(Stage13, NineRightAnswersShrinkTheRingAndClearTheStage) {
@@ -162,11 +159,8 @@ TEST_F(Stage13, TheRingPointsEveryWayAndTheWomenWalk) {
 }
 
 TEST(Walkthrough13, NineRightAnswersReadFromTheRingWin) {
-  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
-  I::stage = 13;
-  I::end_stage = 13;
-  I::all_money = 100;
-  h.scene("stage13");
+  Player player(13, 100);
+  Session& h = player.h();
   for (int i = 0; i < 9; ++i) {
     h.tap(Target::tag(gapDirection(h)));
     h.wait(1.05);
@@ -182,10 +176,8 @@ TEST(Walkthrough13, NineRightAnswersReadFromTheRingWin) {
 }
 
 TEST(Walkthrough13, ThreeWrongAnswersLose) {
-  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
-  I::stage = 13;
-  I::end_stage = 13;
-  h.scene("stage13");
+  Player player(13, 0);
+  Session& h = player.h();
   for (int i = 0; i < 3; ++i) {
     h.tap(Target::tag(otherThan(gapDirection(h))));
     h.wait(1.05);

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/anim/animator.h"
+#include "play.h"
 #include "session/session.h"
 #include "stages/stage16/stage16.h"
 #include "state/inisial.h"
@@ -20,12 +21,8 @@ class Stage16 : public ::testing::Test {
  protected:
   void SetUp() override { start(5000); }
   void start(int money) {
-    h = std::make_unique<Session>(
-        Session::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
-    I::stage = 16;
-    I::end_stage = 16;
-    I::all_money = money;
-    h->scene("stage16");
+    player = std::make_unique<Player>(16, money);
+    h = player->session.get();
   }
   bool shown(const char* name) { return h->engine().find(name) != nullptr; }
   GameObject& woman(int n) { return *h->engine().find("bba0" + std::to_string(n)); }
@@ -56,7 +53,8 @@ class Stage16 : public ::testing::Test {
       if (o->name() == "hall") return *o->component<Hall_Down>();
     throw std::runtime_error("no hole");
   }
-  std::unique_ptr<Session> h;
+  std::unique_ptr<Player> player;
+  Session* h = nullptr;
 };
 
 TEST_F(Stage16, TheHeaderBringsOutTheReceiversAndTheSteeringPad) {
@@ -245,11 +243,8 @@ TEST_F(Stage16, TheStageIsWonOnlyWhenAllThreeHaveFallen) {
 }
 
 TEST(Walkthrough16, WonByBuyingTheHeaderOpeningTheHoleAndSteeringAllThreeIn) {
-  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
-  I::stage = 16;
-  I::end_stage = 16;
-  I::all_money = 2500;
-  h.scene("stage16");
+  Player player(16, 2500);
+  Session& h = player.h();
   h.tap(Target::name("Turn_Button"));
   h.wait(1.0);
   h.tap(Target::tag("header"));
@@ -277,11 +272,8 @@ TEST(Walkthrough16, WonByBuyingTheHeaderOpeningTheHoleAndSteeringAllThreeIn) {
 }
 
 TEST(Walkthrough16, LostWhenTheCountdownRunsOutWithOneStillStanding) {
-  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
-  I::stage = 16;
-  I::end_stage = 16;
-  I::all_money = 2500;
-  h.scene("stage16");
+  Player player(16, 2500);
+  Session& h = player.h();
   h.tap(Target::tag("rebar"));
   h.wait(30.1);
   ASSERT_EQ(h.engine().sceneName(), "gameover");

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "play.h"
 #include "session/session.h"
 #include "stages/stage20/stage20.h"
 #include "state/inisial.h"
@@ -19,12 +20,8 @@ class Stage20 : public ::testing::Test {
  protected:
   void SetUp() override { start(); }
   void start() {
-    h = std::make_unique<Session>(
-        Session::Options{std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
-    I::stage = 20;
-    I::end_stage = 20;
-    I::all_money = 1500;
-    h->scene("stage20");
+    player = std::make_unique<Player>(20, 1500);
+    h = player->session.get();
     ufoRun().second = -1000;                   // the UFO holds still unless a test makes it jump
     swatter_ = h->engine().find("haetataki");  // kept: it hides when the doors close
   }
@@ -48,7 +45,8 @@ class Stage20 : public ::testing::Test {
   }
   // A press away from the UFO (it stands in the middle of the view unless moved).
   Target away() { return Target::world(-1.5f, -2.2f); }
-  std::unique_ptr<Session> h;
+  std::unique_ptr<Player> player;
+  Session* h = nullptr;
   GameObject* swatter_ = nullptr;
 };
 
@@ -154,11 +152,8 @@ TEST_F(Stage20, ATimeOutShowsTheUfoGameOverPicture) {
 }
 
 TEST(Walkthrough20, WonByFiveSwatsOnTheUfoAndTheEndingReached) {
-  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
-  I::stage = 20;
-  I::end_stage = 20;
-  I::all_money = 1500;
-  h.scene("stage20");
+  Player player(20, 1500);
+  Session& h = player.h();
   Attach_Ufo& swat = *h.engine().find("haetataki")->component<Attach_Ufo>();
   int presses = 0;
   while (swat.hit_num > 0 && presses < 60) {
@@ -179,11 +174,8 @@ TEST(Walkthrough20, WonByFiveSwatsOnTheUfoAndTheEndingReached) {
 }
 
 TEST(Walkthrough20, LostByTimeOutWithTheUfoStillFlying) {
-  Session h({std::string(GOINGUP_SOURCE_DIR) + "/assets", ""});
-  I::stage = 20;
-  I::end_stage = 20;
-  I::all_money = 1500;
-  h.scene("stage20");
+  Player player(20, 1500);
+  Session& h = player.h();
   for (int i = 0; i < 3; ++i) {
     h.tap(Target::world(1.7f, 2.6f));
     h.wait(2.0);
