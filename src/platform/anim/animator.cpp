@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
+#include "platform/assets/json_object.h"
 #include "platform/assets/load_error.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -13,6 +15,25 @@ namespace gu {
 
 namespace {
 
+// Bounds of a clip's time, so a typo such as 60000 for 0.6 is refused where it is written.
+constexpr NumberRange kClipSeconds{0, 600};
+constexpr size_t kMaxKeys = 1000;
+constexpr size_t kMaxTracks = 64;
+constexpr size_t kMaxTransitions = 256;
+
+std::vector<std::string> keysOf(const Json& j) {
+  std::vector<std::string> keys;
+  if (j.is_object())
+    for (auto& item : j.items()) keys.push_back(item.key());
+  return keys;
+}
+
+bool startsWithAt(const std::string& s) {
+  return s.rfind('@', 0) == 0;
+}
+
+// Controller files and an object's own looks (written in its scene) share one format; the
+// reader knows the file it reads, so every fault names it and the JSON pointer of the value.
 struct Reader {
   const AssetRoot& assets;
   std::string file;
@@ -24,22 +45,26 @@ struct Reader {
     if (!v.is_number()) fail(place, "expected a number, got " + describeJson(v));
     return v.get<float>();
   }
+  float seconds(const Json& v, const std::string& place) const {
+    float t = number(v, place);
+    if (!kClipSeconds.holds(t))
+      fail(place, "expected a number " + kClipSeconds.describe() + ", got " + v.dump());
+    return t;
+  }
   Vec2 vec2(const Json& v, const std::string& place) const {
     if (!v.is_array() || v.size() != 2) fail(place, "expected [x, y], got " + describeJson(v));
     return {number(v[0], place + "/0"), number(v[1], place + "/1")};
   }
 
   template <class T, class F>
-  std::vector<Key<T>> keys(const Json& list, const std::string& place, F value) const {
-    if (!list.is_array() || list.empty())
-      fail(place, "expected a list of [time, value] keys, got " + describeJson(list));
+  std::vector<Key<T>> keys(const JsonObject& o, const std::string& key, F value) const {
+    const Json& list = o.array(key, 1, kMaxKeys);
     std::vector<Key<T>> out;
     for (size_t i = 0; i < list.size(); ++i) {
-      std::string p = pointerJoin(place, i);
+      std::string p = pointerJoin(o.where(key), i);
       const Json& k = list[i];
       if (!k.is_array() || k.size() != 2) fail(p, "expected [time, value], got " + describeJson(k));
-      float t = number(k[0], p + "/0");
-      if (t < 0) fail(p + "/0", "a key time cannot be negative");
+      float t = seconds(k[0], p + "/0");
       if (!out.empty() && t < out.back().time) fail(p + "/0", "key times must not go backwards");
       out.push_back({t, value(k[1], p + "/1")});
     }
@@ -47,67 +72,111 @@ struct Reader {
   }
 
   ClipTrack track(const Json& j, const std::string& place) const {
-    if (!j.is_object()) fail(place, "expected a track object, got " + describeJson(j));
+    JsonObject o(j, place, file, {"target", "sprite", "offset", "scale", "rotation", "alpha"});
     ClipTrack t;
-    for (auto& [key, v] : j.items()) {
-      std::string p = pointerJoin(place, key);
-      if (key == "target") {
-        if (!v.is_string()) fail(p, "expected an object name, got " + describeJson(v));
-        t.target = v.get<std::string>();
-      } else if (key == "sprite") {
-        t.sprite = keys<std::string>(v, p, [&](const Json& s, const std::string& sp) {
-          if (!s.is_string()) fail(sp, "expected a sprite path, got " + describeJson(s));
-          if (s.get<std::string>().rfind('@', 0) != 0)
-            assets.requireFile(s.get<std::string>(), file, sp);
-          return s.get<std::string>();
-        });
-      } else if (key == "offset" || key == "scale") {
-        auto list =
-            keys<Vec2>(v, p, [&](const Json& s, const std::string& sp) { return vec2(s, sp); });
-        (key == "offset" ? t.offset : t.scale) = std::move(list);
-      } else if (key == "rotation" || key == "alpha") {
-        auto list =
-            keys<float>(v, p, [&](const Json& s, const std::string& sp) { return number(s, sp); });
-        (key == "rotation" ? t.rotation : t.alpha) = std::move(list);
-      } else {
-        fail(p, "unknown track key \"" + key + "\"");
-      }
-    }
+    if (o.has("target")) t.target = o.string("target");
+    if (o.has("sprite"))
+      t.sprite = keys<std::string>(o, "sprite", [&](const Json& s, const std::string& sp) {
+        if (!s.is_string()) fail(sp, "expected a sprite path, got " + describeJson(s));
+        if (!startsWithAt(s.get<std::string>())) assets.requireFile(s.get<std::string>(), file, sp);
+        return s.get<std::string>();
+      });
+    auto vec2s = [&](const Json& s, const std::string& sp) { return vec2(s, sp); };
+    auto numbers = [&](const Json& s, const std::string& sp) { return number(s, sp); };
+    if (o.has("offset")) t.offset = keys<Vec2>(o, "offset", vec2s);
+    if (o.has("scale")) t.scale = keys<Vec2>(o, "scale", vec2s);
+    if (o.has("rotation")) t.rotation = keys<float>(o, "rotation", numbers);
+    if (o.has("alpha")) t.alpha = keys<float>(o, "alpha", numbers);
     return t;
   }
 
   Clip clip(const Json& j, const std::string& place) const {
-    if (!j.is_object()) fail(place, "expected a state object, got " + describeJson(j));
+    JsonObject o(j, place, file, {"length", "loop", "reduced", "tracks"});
     Clip c;
-    for (auto& [key, v] : j.items()) {
-      std::string p = pointerJoin(place, key);
-      if (key == "length") {
-        c.length = number(v, p);
-        if (c.length < 0) fail(p, "a clip length cannot be negative");
-      } else if (key == "loop") {
-        if (!v.is_boolean()) fail(p, "expected true or false, got " + describeJson(v));
-        c.loop = v.get<bool>();
-      } else if (key == "reduced") {
-        std::string how = v.is_string() ? v.get<std::string>() : "";
-        if (v.is_number())
-          c.reducedAt = number(v, p);
-        else if (how == "still")
-          c.reducedAt = 0;
-        else if (how == "cut")
-          c.reducedAt = std::numeric_limits<float>::max();
-        else
-          fail(p, "expected \"cut\", \"still\" or a time, got " + describeJson(v));
-        if (c.reducedAt < 0) fail(p, "a time cannot be negative");
-      } else if (key == "tracks") {
-        if (!v.is_array()) fail(p, "expected a list of tracks, got " + describeJson(v));
-        for (size_t i = 0; i < v.size(); ++i) c.tracks.push_back(track(v[i], pointerJoin(p, i)));
-      } else {
-        fail(p, "unknown state key \"" + key + "\"");
-      }
+    c.length = float(o.number("length", 0, kClipSeconds));
+    c.loop = o.boolean("loop", false);
+    if (o.has("reduced")) {
+      const Json& v = o.raw("reduced");
+      std::string how = v.is_string() ? v.get<std::string>() : "";
+      if (v.is_number())
+        c.reducedAt = float(o.number("reduced", 0, kClipSeconds));
+      else if (how == "still")
+        c.reducedAt = 0;
+      else if (how == "cut")
+        c.reducedAt = std::numeric_limits<float>::max();
+      else
+        o.fail("reduced", "expected \"cut\", \"still\" or a time, got " + describeJson(v));
+    }
+    if (o.has("tracks")) {
+      const Json& list = o.array("tracks", 0, kMaxTracks);
+      for (size_t i = 0; i < list.size(); ++i)
+        c.tracks.push_back(track(list[i], pointerJoin(o.where("tracks"), i)));
     }
     return c;
   }
+
+  // "parameters" and "states" of `o` join the controller; a name it has already is refused.
+  void looks(const JsonObject& o, AnimController& c, const std::string& sharedFrom) const {
+    auto taken = [&](const std::string& place, const std::string& what) {
+      fail(place, what + " exists already in " + sharedFrom);
+    };
+    if (o.has("parameters")) {
+      const Json& v = o.raw("parameters");
+      JsonObject params(v, o.where("parameters"), file, keysOf(v));
+      for (const std::string& name : keysOf(v)) {
+        if (c.parameters.count(name)) taken(params.where(name), "a parameter \"" + name + "\"");
+        c.parameters[name] = params.boolean(name, false);
+      }
+    }
+    if (o.has("states")) {
+      const Json& v = o.raw("states");
+      JsonObject states(v, o.where("states"), file, keysOf(v));
+      for (const std::string& name : keysOf(v)) {
+        if (c.states.count(name)) taken(states.where(name), "a look \"" + name + "\"");
+        c.states[name] = clip(v[name], states.where(name));
+      }
+    }
+  }
+
+  // The transitions of `o`, over the states and parameters `c` has by now.
+  std::vector<AnimTransition> transitions(const JsonObject& o, const AnimController& c) const {
+    std::vector<AnimTransition> out;
+    if (!o.has("transitions")) return out;
+    const Json& list = o.array("transitions", 0, kMaxTransitions);
+    std::vector<std::string> parameters;
+    for (auto& [name, value] : c.parameters) parameters.push_back(name);
+    for (size_t i = 0; i < list.size(); ++i) {
+      JsonObject t(list[i], pointerJoin(o.where("transitions"), i), file,
+                   {"from", "to", "when", "at_end"});
+      AnimTransition tr;
+      for (const char* end : {"from", "to"}) {
+        t.required(end);
+        std::string s = t.string(end);
+        if (!(end == std::string("from") && s == "any") && !c.states.count(s))
+          t.fail(end, "no state \"" + s + "\"");
+        (end == std::string("from") ? tr.from : tr.to) = s;
+      }
+      if (t.has("when")) {
+        const Json& v = t.raw("when");
+        JsonObject when(v, t.where("when"), file, parameters);
+        for (const std::string& name : keysOf(v))
+          tr.when.push_back({name, when.boolean(name, false)});
+      }
+      tr.atEnd = t.boolean("at_end", false);
+      out.push_back(std::move(tr));
+    }
+    return out;
+  }
 };
+
+// Every track target any state names, in the order first named.
+void collectTargets(AnimController& c) {
+  c.targets.clear();
+  for (auto& [name, clip] : c.states)
+    for (const ClipTrack& t : clip.tracks)
+      if (std::find(c.targets.begin(), c.targets.end(), t.target) == c.targets.end())
+        c.targets.push_back(t.target);
+}
 
 template <class T>
 T lerp(const T& a, const T& b, float f);
@@ -146,78 +215,21 @@ std::shared_ptr<const AnimController> loadAnimController(const AssetRoot& assets
                                                          const std::string& rel) {
   Reader r{assets, assets.shownName(rel)};
   Json j = assets.readJson(rel);
+  JsonObject top(j, "", r.file, {"sprites", "default", "parameters", "states", "transitions"});
   auto c = std::make_shared<AnimController>();
   c->file = r.file;
-  if (!j.is_object()) r.fail("", "expected an animation controller object");
-  for (auto& [key, v] : j.items()) {
-    std::string p = pointerJoin("", key);
-    if (key == "parameters") {
-      if (!v.is_object()) r.fail(p, "expected an object of name: true/false");
-      for (auto& [name, def] : v.items()) {
-        if (!def.is_boolean())
-          r.fail(pointerJoin(p, name), "expected true or false, got " + describeJson(def));
-        c->parameters[name] = def.get<bool>();
-      }
-    } else if (key == "default") {
-      if (!v.is_string()) r.fail(p, "expected a state name, got " + describeJson(v));
-      c->defaultState = v.get<std::string>();
-    } else if (key == "states") {
-      if (!v.is_object() || v.empty()) r.fail(p, "expected an object of states");
-      for (auto& [name, s] : v.items()) c->states[name] = r.clip(s, pointerJoin(p, name));
-    } else if (key == "sprites") {
-      if (!v.is_string()) r.fail(p, "expected a sprite folder, got " + describeJson(v));
-      c->spriteSet = v.get<std::string>();
-    } else if (key != "transitions") {
-      r.fail(p, "unknown key \"" + key + "\"");
-    }
-  }
+  if (top.has("sprites")) c->spriteSet = top.string("sprites");
+  r.looks(top, *c, r.file);
   if (c->states.empty()) r.fail("/states", "a controller needs at least one state");
-  if (c->defaultState.empty()) c->defaultState = c->states.begin()->first;
-  if (!c->states.count(c->defaultState)) r.fail("/default", "no state \"" + c->defaultState + "\"");
-
-  if (j.contains("transitions")) {
-    const Json& list = j["transitions"];
-    if (!list.is_array()) r.fail("/transitions", "expected a list of transitions");
-    for (size_t i = 0; i < list.size(); ++i) {
-      std::string p = pointerJoin("/transitions", i);
-      const Json& t = list[i];
-      if (!t.is_object()) r.fail(p, "expected a transition object");
-      AnimTransition tr;
-      for (auto& [key, v] : t.items()) {
-        std::string kp = pointerJoin(p, key);
-        if (key == "from" || key == "to") {
-          if (!v.is_string()) r.fail(kp, "expected a state name, got " + describeJson(v));
-          std::string s = v.get<std::string>();
-          if (!(key == "from" && s == "any") && !c->states.count(s))
-            r.fail(kp, "no state \"" + s + "\"");
-          (key == "from" ? tr.from : tr.to) = s;
-        } else if (key == "when") {
-          if (!v.is_object()) r.fail(kp, "expected an object of parameter: true/false");
-          for (auto& [name, val] : v.items()) {
-            if (!c->parameters.count(name))
-              r.fail(pointerJoin(kp, name), "no parameter \"" + name + "\"");
-            if (!val.is_boolean())
-              r.fail(pointerJoin(kp, name), "expected true or false, got " + describeJson(val));
-            tr.when.push_back({name, val.get<bool>()});
-          }
-        } else if (key == "at_end") {
-          if (!v.is_boolean()) r.fail(kp, "expected true or false, got " + describeJson(v));
-          tr.atEnd = v.get<bool>();
-        } else {
-          r.fail(kp, "unknown key \"" + key + "\"");
-        }
-      }
-      if (tr.from.empty() || tr.to.empty()) r.fail(p, "a transition needs \"from\" and \"to\"");
-      c->transitions.push_back(std::move(tr));
-    }
-  }
+  c->defaultState = top.has("default") ? top.string("default") : c->states.begin()->first;
+  if (!c->states.count(c->defaultState))
+    top.fail("default", "no state \"" + c->defaultState + "\"");
+  c->transitions = r.transitions(top, *c);
+  collectTargets(*c);
   for (auto& [name, clip] : c->states)
-    for (auto& t : clip.tracks) {
-      if (std::find(c->targets.begin(), c->targets.end(), t.target) == c->targets.end())
-        c->targets.push_back(t.target);
+    for (auto& t : clip.tracks)
       for (auto& k : t.sprite)
-        if (k.value.rfind('@', 0) == 0) c->usesSpriteSet = true;
-    }
+        if (startsWithAt(k.value)) c->usesSpriteSet = true;
   return c;
 }
 
@@ -230,6 +242,14 @@ std::shared_ptr<const AnimController> specialiseController(const AnimController&
   c->usesSpriteSet = false;
   auto fail = [&](const std::string& msg) { throw LoadError(file, place, msg); };
   if (!variant.spriteSet.empty()) c->spriteSet = variant.spriteSet;
+  // The object's own looks, read where its scene writes them; its reactions may name them.
+  Reader reader{assets, file};
+  std::optional<JsonObject> own;
+  if (!variant.own.is_null()) {
+    own.emplace(variant.own, place, file,
+                std::vector<std::string>{"parameters", "states", "transitions", "props"});
+    reader.looks(*own, *c, base.file);
+  }
   std::vector<AnimTransition> reactions;
   for (const AnimVariant::Reaction& r : variant.reactions) {
     if (!c->states.count(r.state))
@@ -248,7 +268,21 @@ std::shared_ptr<const AnimController> specialiseController(const AnimController&
     reactions.push_back({"any", state, {{r.parameter, true}}, false});
     reactions.push_back({state, c->defaultState, {{r.parameter, false}}, false});
   }
-  // The reactions come first, so a flag set true always shows its look.
+  std::vector<std::string> props;
+  if (own) {
+    std::vector<AnimTransition> its = reader.transitions(*own, *c);
+    reactions.insert(reactions.end(), its.begin(), its.end());
+    if (own->has("props")) {
+      const Json& list = own->array("props", 1, kMaxTracks);
+      for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i].is_string())
+          reader.fail(pointerJoin(own->where("props"), i),
+                      "expected a child's name, got " + describeJson(list[i]));
+        props.push_back(list[i].get<std::string>());
+      }
+    }
+  }
+  // These come first, so a flag set true always shows its look.
   c->transitions.insert(c->transitions.begin(), reactions.begin(), reactions.end());
   // Only the looks this object can reach matter: a character's set need not draw them all.
   std::vector<std::string> reach{c->defaultState};
@@ -266,15 +300,19 @@ std::shared_ptr<const AnimController> specialiseController(const AnimController&
                                                (t.from != "any" && !c->states.count(t.from));
                                       }),
                        c->transitions.end());
-  c->targets.clear();
-  for (auto& [name, clip] : c->states)
-    for (const ClipTrack& t : clip.tracks)
-      if (std::find(c->targets.begin(), c->targets.end(), t.target) == c->targets.end())
-        c->targets.push_back(t.target);
+  // A prop (the floor's tub, beam or badge on her) is hidden in every look that does not fade it.
+  for (const std::string& prop : props)
+    for (auto& [name, clip] : c->states) {
+      bool keyed = std::any_of(clip.tracks.begin(), clip.tracks.end(), [&](const ClipTrack& t) {
+        return t.target == prop && !t.alpha.empty();
+      });
+      if (!keyed) clip.tracks.push_back(ClipTrack{prop, {}, {}, {}, {}, {{0, 0.0f}}});
+    }
+  collectTargets(*c);
   for (auto& [name, clip] : c->states)
     for (ClipTrack& t : clip.tracks)
       for (Key<std::string>& k : t.sprite) {
-        if (k.value.rfind('@', 0) != 0) continue;
+        if (!startsWithAt(k.value)) continue;
         if (c->spriteSet.empty())
           fail(base.file + " names \"" + k.value + "\" but no sprite set is given");
         k.value = c->spriteSet + "/" + k.value.substr(1) + ".svg";

@@ -65,10 +65,10 @@ struct AnimController {
 std::shared_ptr<const AnimController> loadAnimController(const AssetRoot& assets,
                                                          const std::string& rel);
 
-// How one object uses a shared controller: its character's sprite set, and its stage's
-// reaction flags, each mapped onto one of the controller's looks (optionally with its own
-// picture). A flag set true plays that look; set false, the character goes back to the default
-// state.
+// How one object uses a shared controller: its character's sprite set, its stage's reaction
+// flags, each mapped onto one of the controller's looks (optionally with its own picture), and
+// its floor's own looks and transitions. A reaction flag set true plays that look; set false,
+// the character goes back to the default state.
 struct AnimVariant {
   struct Reaction {
     std::string parameter;  // "rope_flg"
@@ -77,6 +77,9 @@ struct AnimVariant {
   };
   std::string spriteSet;  // empty: the controller's own
   std::vector<Reaction> reactions;
+  // Its floor's own "parameters", "states" and "transitions" (as a controller file writes them),
+  // and "props": children hidden in every look that does not key their alpha. Null: none.
+  Json own;
 };
 
 // The controller as that object plays it; every resolved sprite must exist. Throws LoadError

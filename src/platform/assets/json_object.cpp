@@ -68,4 +68,11 @@ double JsonObject::checkedNumber(const std::string& key, NumberRange range) cons
   return d;
 }
 
+bool JsonObject::boolean(const std::string& key, bool fallback) const {
+  if (!has(key)) return fallback;
+  const Json& v = raw(key);
+  if (!v.is_boolean()) fail(key, "expected true or false, got " + describeJson(v));
+  return v.get<bool>();
+}
+
 }  // namespace gu

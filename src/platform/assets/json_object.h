@@ -51,6 +51,9 @@ class JsonObject {
   std::string string(const std::string& key) const;
   const Json& array(const std::string& key, size_t minSize, size_t maxSize) const;
 
+  // For the animation controllers.
+  bool boolean(const std::string& key, bool fallback) const;
+
  private:
   double checkedNumber(const std::string& key, NumberRange range) const;
 

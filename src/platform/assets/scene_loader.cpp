@@ -350,8 +350,11 @@ void Builder::animator(GameObject& o, const Json& j, const Where& w) {
           }
           a.variant.reactions.push_back(r);
         }
+      } else if (key == "parameters" || key == "states" || key == "transitions" || key == "props") {
+        a.variant.own[key] = v;  // read by the animator, which knows the controller's looks
       } else {
-        kw.fail("unknown animator key \"" + key + "\" (controller, sprites, reactions)");
+        kw.fail("unknown animator key \"" + key +
+                "\" (controller, sprites, reactions, parameters, states, transitions, props)");
       }
     }
     if (a.path.empty()) w.fail("an animator needs a \"controller\"");
@@ -796,8 +799,10 @@ std::shared_ptr<const AnimController> SceneLibrary::controller(const std::string
                                                                const std::string& file,
                                                                const std::string& place) {
   auto base = controller(rel);
-  if (variant.spriteSet.empty() && variant.reactions.empty() && !base->usesSpriteSet) return base;
-  std::string key = rel + "|" + variant.spriteSet;
+  if (variant.spriteSet.empty() && variant.reactions.empty() && variant.own.is_null() &&
+      !base->usesSpriteSet)
+    return base;
+  std::string key = rel + "|" + variant.spriteSet + "|" + variant.own.dump();
   for (auto& r : variant.reactions) key += "|" + r.parameter + "=" + r.state + ":" + r.sprite;
   auto it = controllers_.find(key);
   if (it != controllers_.end()) return it->second;
