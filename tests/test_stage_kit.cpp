@@ -139,6 +139,30 @@ TEST(StageKit, EveryFaultInKitDataIsOneLocatedLine) {
            "sprites": "sprites/friend1", "reactions": {"banana_flg": "eat"}}})"),
        "assets/scenes/s.json: /objects/0/animator: the sprite set sprites/friend1 has no picture "
        "sprites/friend1/eat.svg"},
+      {"a floor's own look named like a shared one",
+       scene(R"({"name": "bba", "animator": {"controller": "anims/bba.json",
+           "states": {"eat": {}}}})"),
+       "assets/scenes/s.json: /objects/0/animator/states/eat: a look \"eat\" exists already in "
+       "assets/anims/bba.json"},
+      {"a floor's own look with a misspelt key",
+       scene(R"({"name": "bba", "animator": {"controller": "anims/bba.json",
+           "states": {"hit": {"lenght": 1}}}})"),
+       "assets/scenes/s.json: /objects/0/animator/states/hit/lenght: unknown key; expected one "
+       "of: length, loop, reduced, tracks"},
+      {"a floor's transition on a flag it does not declare",
+       scene(R"({"name": "bba", "animator": {"controller": "anims/bba.json",
+           "parameters": {"hit_flg": false}, "states": {"hit": {}},
+           "transitions": [{"from": "any", "to": "hit", "when": {"hit_flag": true}}]}})"),
+       "assets/scenes/s.json: /objects/0/animator/transitions/0/when/hit_flag: unknown key; "
+       "expected one of: hit_flg"},
+      {"a floor's transition to a look there is not",
+       scene(R"({"name": "bba", "animator": {"controller": "anims/bba.json",
+           "transitions": [{"from": "walk", "to": "hit"}]}})"),
+       "assets/scenes/s.json: /objects/0/animator/transitions/0/to: no state \"hit\""},
+      {"a prop that is not a child's name",
+       scene(R"({"name": "bba", "animator": {"controller": "anims/bba.json", "props": [3]}})"),
+       "assets/scenes/s.json: /objects/0/animator/props/0: expected a child's name, got the "
+       "integer 3"},
       {"a good whose on-sale object has another tag",
        scene(R"({"name": "banana", "tag": "apple", "collider": {"box": [1, 1]}},
            {"name": "logic", "components": [{"type": "StageGoods",
@@ -256,6 +280,48 @@ TEST(StageKit, ReactionFlagsPlayTheirLooksInTheCharactersOwnPictures) {
   EXPECT_EQ(t.engine->find("own")->sprite()->image().path, "sprites/items/banana.svg")
       << "a reaction may bring its own picture";
   EXPECT_FALSE(t.engine->find("friend")->animator()->hasParameter("banana_flg"));
+}
+
+// Floor 10's way: the floor's own looks and flags over the shared walk, a prop on her (the tub)
+// hidden in every look but the one that shows it.
+TEST(StageKit, AFloorsOwnLooksJoinTheSharedControllerAndItsPropsHideElsewhere) {
+  TempAssets a;
+  addWalkerArt(a);
+  a.file("scenes/s.json", scene(R"({"name": "friend", "sprite": "sprites/friend1/walk1.svg",
+       "children": [{"name": "tub", "sprite": "sprites/bba/walk1.svg"}],
+       "animator": {"controller": "anims/bba.json", "sprites": "sprites/friend1",
+                    "parameters": {"hit_flg": false, "held_flg": false}, "props": ["tub"],
+                    "states": {"hit": {"length": 0.5, "tracks": [
+                                 {"sprite": [[0, "@walk1"]], "rotation": [[0, 0], [0.5, 30]]},
+                                 {"target": "tub", "alpha": [[0, 0.5], [0.5, 1]]}]},
+                               "held": {"tracks": [{"offset": [[0, [0, 1]]]}]}},
+                    "transitions": [
+                      {"from": "any", "to": "hit", "when": {"hit_flg": true}},
+                      {"from": "any", "to": "held", "when": {"held_flg": true, "hit_flg": false}},
+                      {"from": "held", "to": "walk", "when": {"held_flg": false}}]}})"));
+  TestEngine t(a, registry());
+  t.engine->loadSceneNow("s");
+  t.step();
+  GameObject* tub = t.engine->find("tub");
+  Animator& anim = *t.engine->find("friend")->animator();
+  EXPECT_EQ(tub->pose().alpha, 0) << "the prop is hidden while she walks";
+  std::vector<std::string> looks;
+  for (auto& [name, clip] : anim.controller().states) looks.push_back(name);
+  EXPECT_EQ(looks, (std::vector<std::string>{"held", "hit", "walk"}))
+      << "the shared looks she cannot reach (eat, angry: not in her set) are left out";
+  anim.setBool("held_flg", true);
+  t.step();
+  EXPECT_EQ(anim.currentState(), "held");
+  EXPECT_EQ(tub->pose().alpha, 0) << "and in a look of her own that does not show it";
+  anim.setBool("hit_flg", true);
+  t.step(15);
+  EXPECT_EQ(anim.currentState(), "hit");
+  EXPECT_GT(tub->pose().alpha, 0.5f) << "the look that fades it in shows it";
+  EXPECT_GT(t.engine->find("friend")->pose().rotation, 0);
+  anim.setBool("hit_flg", false);
+  anim.setBool("held_flg", false);
+  t.step();
+  EXPECT_EQ(anim.currentState(), "hit") << "her floor wrote no way back from the hit";
 }
 
 TEST(StageKit, APlayersGameLogsAMisspeltFlagOnceAndPlaysOn) {

@@ -15,8 +15,10 @@ namespace gu {
 
 namespace {
 
-// Bounds of a clip's time, so a typo such as 60000 for 0.6 is refused where it is written.
+// Bounds of a clip's time and of a pose's numbers, so a typo such as 60000 for 0.6 is refused
+// where it is written, and every number read fits a float.
 constexpr NumberRange kClipSeconds{0, 600};
+constexpr NumberRange kPoseValue{-100000, 100000};
 constexpr size_t kMaxKeys = 1000;
 constexpr size_t kMaxTracks = 64;
 constexpr size_t kMaxTransitions = 256;
@@ -41,15 +43,11 @@ struct Reader {
   [[noreturn]] void fail(const std::string& place, const std::string& msg) const {
     throw LoadError(file, place, msg);
   }
-  float number(const Json& v, const std::string& place) const {
+  float number(const Json& v, const std::string& place, NumberRange range = kPoseValue) const {
     if (!v.is_number()) fail(place, "expected a number, got " + describeJson(v));
-    return v.get<float>();
-  }
-  float seconds(const Json& v, const std::string& place) const {
-    float t = number(v, place);
-    if (!kClipSeconds.holds(t))
-      fail(place, "expected a number " + kClipSeconds.describe() + ", got " + v.dump());
-    return t;
+    if (!range.holds(v.get<double>()))
+      fail(place, "expected a number " + range.describe() + ", got " + v.dump());
+    return float(v.get<double>());
   }
   Vec2 vec2(const Json& v, const std::string& place) const {
     if (!v.is_array() || v.size() != 2) fail(place, "expected [x, y], got " + describeJson(v));
@@ -64,7 +62,7 @@ struct Reader {
       std::string p = pointerJoin(o.where(key), i);
       const Json& k = list[i];
       if (!k.is_array() || k.size() != 2) fail(p, "expected [time, value], got " + describeJson(k));
-      float t = seconds(k[0], p + "/0");
+      float t = number(k[0], p + "/0", kClipSeconds);
       if (!out.empty() && t < out.back().time) fail(p + "/0", "key times must not go backwards");
       out.push_back({t, value(k[1], p + "/1")});
     }
@@ -149,13 +147,15 @@ struct Reader {
       JsonObject t(list[i], pointerJoin(o.where("transitions"), i), file,
                    {"from", "to", "when", "at_end"});
       AnimTransition tr;
-      for (const char* end : {"from", "to"}) {
-        t.required(end);
-        std::string s = t.string(end);
-        if (!(end == std::string("from") && s == "any") && !c.states.count(s))
-          t.fail(end, "no state \"" + s + "\"");
-        (end == std::string("from") ? tr.from : tr.to) = s;
-      }
+      auto state = [&](const char* key, bool orAny) {
+        t.required(key);
+        std::string name = t.string(key);
+        if (!(orAny && name == "any") && !c.states.count(name))
+          t.fail(key, "no state \"" + name + "\"");
+        return name;
+      };
+      tr.from = state("from", true);
+      tr.to = state("to", false);
       if (t.has("when")) {
         const Json& v = t.raw("when");
         JsonObject when(v, t.where("when"), file, parameters);
