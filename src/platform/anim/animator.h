@@ -83,7 +83,8 @@ struct AnimVariant {
 };
 
 // The controller as that object plays it; every resolved sprite must exist. Throws LoadError
-// naming `file` and `place` (where the object's animator is written).
+// naming `file` and `place` (where the object's animator is written), or the JSON pointer below
+// it of a fault in its own looks.
 std::shared_ptr<const AnimController> specialiseController(const AnimController& base,
                                                            const AnimVariant& variant,
                                                            const AssetRoot& assets,
