@@ -103,7 +103,6 @@ class Engine final : public EngineView {
   // While on, an image that can be dragged is not clicked; turning it off puts down what was
   // picked up.
   void setTapToDrag(bool on) override;
-  bool tapToDrag() const override { return tapToDrag_; }
   GameObject* pickedUp() const override { return pickedUp_; }
 
   // --- wiring (the backends, the game's set-up) ---
@@ -136,15 +135,6 @@ class Engine final : public EngineView {
     if (drawList_.fade >= 0) fadeLeft_ = fadeLength_;
   }
 
-  // --- state, for dumps, tests and backends, and their hooks ---
-  Scene* scene() const { return scene_.get(); }
-  const std::string& pendingScene() const { return pending_; }
-  const std::vector<std::string>& openedUrls() const { return urls_; }
-  int assetReleases() const { return assetReleases_; }
-  int garbageCollections() const { return garbageCollections_; }
-  ImageInfo& images() { return images_; }
-  SoundBank& sounds() { return sounds_; }
-
   void setUrlOpener(std::function<void(const std::string&)> opener) {
     urlOpener_ = std::move(opener);
   }
@@ -155,6 +145,15 @@ class Engine final : public EngineView {
   void setSceneHook(std::function<void(Scene&)> hook) { sceneHook_ = std::move(hook); }
   // Called after setLanguage (the game relabels what keeps words of its own, the adverts).
   void setLanguageHook(std::function<void()> hook) { languageHook_ = std::move(hook); }
+
+  // --- state, for dumps, tests and backends ---
+  Scene* scene() const { return scene_.get(); }
+  const std::string& pendingScene() const { return pending_; }
+  const std::vector<std::string>& openedUrls() const { return urls_; }
+  int assetReleases() const { return assetReleases_; }
+  int garbageCollections() const { return garbageCollections_; }
+  ImageInfo& images() { return images_; }
+  SoundBank& sounds() { return sounds_; }
 
  private:
   void applyPendingScene();

@@ -98,7 +98,6 @@ class EngineView {
   // Drags made as two taps: a tap on a UI image that can be dragged picks it up, the next press
   // elsewhere drags it there and lets go.
   virtual void setTapToDrag(bool on) = 0;
-  virtual bool tapToDrag() const = 0;
   // The image picked up for its drag's second tap; null when none.
   virtual GameObject* pickedUp() const = 0;
 
