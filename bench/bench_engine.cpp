@@ -9,7 +9,7 @@
 #include "app/temp_dir.h"
 #include "game.h"
 #include "platform/audio/synth.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace gu::game {
 

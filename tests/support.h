@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/temp_dir.h"
-#include "platform/assets/registry.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/registry.h"
 
 namespace gu::test {
 

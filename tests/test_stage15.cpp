@@ -3,7 +3,7 @@
 // shared clock, and walkthroughs won and lost by real input.
 #include <gtest/gtest.h>
 
-#include "platform/core/scene.h"
+#include "platform/scene/scene.h"
 #include "play_wide.h"
 
 namespace gu::test {

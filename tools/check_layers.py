@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Fails when a file under src/ includes a header of a layer above its own.
 
-The layers, top to bottom (docs/architecture.md draws the same list). A file may include its own
-folder and anything in a lower layer; folders that share a layer do not include each other, and a floor's folder includes
-nothing of another floor.
+The layers, top to bottom (docs/architecture.md draws the same list); the engine's folders
+(platform/engine, platform/ads, ...) are layers of their own. A file may include its own folder
+and anything in a lower layer; folders that share a layer do not include each other, and a
+floor's folder includes nothing of another floor.
 Usage: tools/check_layers.py [SRC_DIR]   |   tools/check_layers.py --self-test
 """
 import os
@@ -19,11 +20,28 @@ LAYERS = [
     ["stages"],
     ["stage"],
     ["state"],
-    ["platform"],
+    # The engine, from the runner's Engine down to the leaf.
+    ["platform/engine"],  # the Engine a runner steps and draws; the scene loader; physics queries
+    ["platform/ads", "platform/anim"],  # adverts (and their banner component); animators
+    ["platform/scene"],  # objects, scenes, components, the component's view of the engine
+    ["platform/input"],  # the pointer, buttons and UI events
+    ["platform/physics", "platform/render", "platform/audio", "platform/services"],
+    ["platform/assets"],  # files, JSON, load errors
+    ["platform/core"],  # maths: includes nothing
 ]
 
 ROOT_HEADERS = {"game.h"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+
+
+def folder_of(path):
+    """The layer folder of a path under src/: "stage", "platform/scene", "(root)"."""
+    parts = path.split("/")
+    if len(parts) == 1:
+        return "(root)" if path in ROOT_HEADERS or path.endswith(".cpp") else None
+    if parts[0] == "platform" and len(parts) > 2:
+        return "platform/" + parts[1]
+    return parts[0]
 
 
 def level_of(top):
@@ -41,7 +59,7 @@ def floor_of(path):
 
 def faults_in(path, rel, lines):
     """Yields 'file:line: message' for every include that runs up or sideways."""
-    own = rel.split("/")[0] if "/" in rel else "(root)"
+    own = folder_of(rel) or "(root)"
     own_level = level_of(own)
     if own_level is None:
         yield f"{rel}:1: the folder \"{own}\" is in no layer (add it to tools/check_layers.py)"
@@ -51,11 +69,8 @@ def faults_in(path, rel, lines):
         if not match:
             continue
         target = match.group(1)
-        if "/" in target:
-            top = target.split("/")[0]
-        elif target in ROOT_HEADERS:
-            top = "(root)"
-        else:
+        top = folder_of(target)
+        if top is None:
             continue  # a header beside the file
         level = level_of(top)
         if level is None:
@@ -98,6 +113,13 @@ def self_test():
         ("state/a.cpp", "a.h", 0, "a header beside the file"),
         ("game_registry.cpp", "game.h", 0, "the root files together"),
         ("nowhere/a.cpp", "state/a.h", 1, "a folder in no layer"),
+        ("state/a.cpp", "platform/scene/engine_view.h", 0, "the game on the engine"),
+        ("platform/engine/a.cpp", "platform/scene/scene.h", 0, "the runner on the objects"),
+        ("platform/scene/a.cpp", "platform/engine/engine.h", 1, "a component reaching the runner"),
+        ("platform/scene/a.cpp", "platform/anim/animator.h", 1, "objects reaching what poses them"),
+        ("platform/core/a.h", "platform/render/sprite.h", 1, "the leaf reaching up"),
+        ("platform/ads/a.cpp", "platform/anim/animator.h", 1, "neighbours in one engine layer"),
+        ("platform/nowhere/a.h", "platform/core/math.h", 1, "an engine folder in no layer"),
     ]
     failed = 0
     for rel, include, expected, reason in cases:

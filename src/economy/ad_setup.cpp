@@ -4,7 +4,7 @@
 
 #include "platform/ads/ad_ids.h"
 #include "platform/ads/offline_ads.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace gu::ads {
 

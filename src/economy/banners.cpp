@@ -1,7 +1,8 @@
 #include "economy/banners.h"
 
 #include "platform/ads/second_banner.h"
-#include "platform/core/engine.h"
+#include "platform/scene/engine_view.h"
+#include "platform/services/settings.h"
 #include "state/inisial.h"
 
 namespace gu {

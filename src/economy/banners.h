@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "platform/ads/ads.h"
-#include "platform/assets/registry.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 
 namespace gu {
 

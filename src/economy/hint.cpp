@@ -1,7 +1,8 @@
 #include "economy/hint.h"
 
 #include "economy/money_get.h"
-#include "platform/core/engine.h"
+#include "platform/scene/engine_view.h"
+#include "platform/services/settings.h"
 #include "state/coins.h"
 #include "state/floors.h"
 #include "state/inisial.h"

@@ -2,9 +2,9 @@
 // The coin balance as five digits, redrawn in the frame after it changes. A stage clear's
 // payout counts up into it over a second, with a coin tick now and then; the balance itself
 // changes at once.
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 #include "state/digits.h"
 
 namespace gu {

@@ -1,6 +1,7 @@
 #include "economy/money_get.h"
 
-#include "platform/core/engine.h"
+#include "platform/scene/engine_view.h"
+#include "platform/services/settings.h"
 #include "state/coins.h"
 #include "state/inisial.h"
 #include "state/input_lock.h"

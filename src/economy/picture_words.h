@@ -4,8 +4,8 @@
 // text "<prefix><file name of its parent's picture>" ("hint_" + "stage07" -> "hint_stage07").
 #include <string>
 
-#include "platform/assets/registry.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 
 namespace gu {
 

@@ -1,6 +1,6 @@
 #include "menus/floor_disp.h"
 
-#include "platform/core/engine.h"
+#include "platform/scene/engine_view.h"
 #include "state/inisial.h"
 #include "state/objects.h"
 

@@ -3,8 +3,8 @@
 //   Floor_Disp   the current stage, drawn once at set-up (above the doors of every stage).
 //   Elevator_Up  a ride: from the current stage, one floor up every 3 s, with no top floor
 //                (from 100 on the tens image shows 0). It draws nothing for its first 3 s.
-#include "platform/assets/registry.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 #include "state/digits.h"
 
 namespace gu {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/scene/engine_view.h"
 #include "state/inisial.h"
 #include "state/objects.h"
 

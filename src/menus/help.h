@@ -13,10 +13,10 @@
 //              picture shows is shown.
 #include <array>
 
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
 #include "platform/render/sprite.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 
 namespace gu {
 

@@ -2,7 +2,8 @@
 
 #include <cctype>
 
-#include "platform/core/engine.h"
+#include "platform/scene/engine_view.h"
+#include "platform/services/strings.h"
 
 namespace gu {
 
@@ -22,12 +23,12 @@ Language startLanguage(const Store& store, const std::string& systemTag) {
   return systemLanguage(systemTag);
 }
 
-std::string pageLanguage(const Engine& engine) {
+std::string pageLanguage(const EngineView& engine) {
   size_t shown = engine.strings().language();
   return shown < kLanguageTables.size() ? kLanguageTables[shown] : kLanguageTables[kEnglish];
 }
 
-std::string pageCaption(const Engine& engine) {
+std::string pageCaption(const EngineView& engine) {
   std::string scene = engine.sceneName();
   const Strings& strings = engine.strings();
   // "stage01".."stage20" share one caption with the floor's number in it.

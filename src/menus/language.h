@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 #include "platform/services/store.h"
 #include "state/languages.h"
 
@@ -18,12 +18,12 @@ Language systemLanguage(const std::string& tag);
 // The language a start shows: the store's choice when it holds one of ours, else the system's.
 Language startLanguage(const Store& store, const std::string& systemTag);
 
-class Engine;
+class EngineView;
 
 // What the page says of itself, for screen readers: its language's tag ("en", "ja") and the
 // canvas's name, the game's name and the scene shown ("Going Up: floor 5").
-std::string pageLanguage(const Engine& engine);
-std::string pageCaption(const Engine& engine);
+std::string pageLanguage(const EngineView& engine);
+std::string pageCaption(const EngineView& engine);
 
 // Switches to the other language and keeps the choice. Its label names the language it
 // switches to, in that language (the text "btn_language").

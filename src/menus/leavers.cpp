@@ -1,6 +1,8 @@
 #include "menus/leavers.h"
 
 #include "menus/scene_change.h"
+#include "platform/services/random.h"
+#include "platform/services/settings.h"
 #include "state/inisial.h"
 
 namespace gu {

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "platform/ads/ads.h"
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 
 namespace gu {
 

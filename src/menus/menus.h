@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/assets/registry.h"
+#include "platform/scene/registry.h"
 
 namespace gu {
 

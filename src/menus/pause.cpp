@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/core/engine.h"
 #include "platform/render/text.h"
+#include "platform/scene/engine_view.h"
+#include "platform/scene/scene.h"
+#include "platform/services/strings.h"
 #include "state/inisial.h"
 #include "state/objects.h"
 #include "state/player_settings.h"

@@ -4,9 +4,9 @@
 // full-screen advert. "Resume_Btn" goes on where it stopped; "Quit_Btn" asks first
 // ("Quit_Confirm") and "QuitYes_Btn" leaves for the title. The home button asks the same
 // question. The popup's buttons bind this one component's handlers.
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 
 namespace gu {
 

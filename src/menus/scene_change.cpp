@@ -8,7 +8,7 @@ std::string stageSceneName(int stage) {
   return isFloor(stage) ? "stage" + floorDigits(stage) : "";
 }
 
-void changeSceneWithCleanUp(Engine& engine, const std::string& scene) {
+void changeSceneWithCleanUp(EngineView& engine, const std::string& scene) {
   engine.loadScene(scene);
   engine.releaseUnusedAssets();
   engine.collectGarbage();

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/scene/engine_view.h"
 
 namespace gu {
 
@@ -9,6 +9,6 @@ namespace gu {
 std::string stageSceneName(int stage);
 
 // Load a scene, then release assets no longer in use and collect garbage.
-void changeSceneWithCleanUp(Engine& engine, const std::string& scene);
+void changeSceneWithCleanUp(EngineView& engine, const std::string& scene);
 
 }  // namespace gu

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "menus/scene_change.h"
-#include "platform/core/engine.h"
 #include "platform/render/text.h"
+#include "platform/scene/engine_view.h"
 #include "state/best_rewards.h"
 #include "state/floors.h"
 #include "state/inisial.h"

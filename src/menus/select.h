@@ -4,10 +4,10 @@
 // which floor taps are ignored.
 #include <vector>
 
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
 #include "platform/render/sprite.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 
 namespace gu {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/core/game_object.h"
+#include "platform/scene/game_object.h"
 
 namespace gu {
 

@@ -3,8 +3,8 @@
 // travel from y 10 down to y -10 (world units); below that each is put back at the top.
 #include <array>
 
-#include "platform/assets/registry.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 
 namespace gu {
 

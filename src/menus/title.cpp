@@ -1,8 +1,10 @@
 #include "menus/title.h"
 
 #include "menus/scene_change.h"
-#include "platform/core/engine.h"
 #include "platform/render/text.h"
+#include "platform/scene/engine_view.h"
+#include "platform/services/settings.h"
+#include "platform/services/strings.h"
 #include "state/floors.h"
 #include "state/inisial.h"
 #include "state/objects.h"

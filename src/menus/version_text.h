@@ -1,6 +1,6 @@
 #pragma once
 // The game's version on its text object ("v0.2.0"), so a player can say which build they have.
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
 
 namespace gu {
 

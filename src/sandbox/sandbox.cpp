@@ -1,8 +1,9 @@
 #include "sandbox/sandbox.h"
 
 #include "platform/anim/animator.h"
-#include "platform/core/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/scene/engine_view.h"
+#include "platform/services/log.h"
 
 namespace gu::sandbox {
 

@@ -2,9 +2,9 @@
 // Small components of the engine's sandbox scene, which shows the whole pipeline working:
 // a tap on a collider logs its tag, a button plays a sound, an image can be dragged and springs
 // back, a flag toggles an animation, and a sprite spins.
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 
 namespace gu::sandbox {
 

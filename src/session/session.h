@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 namespace gu {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/anim/animator.h"
-#include "platform/core/engine.h"
+#include "platform/scene/engine_view.h"
 #include "state/inisial.h"
 #include "state/slots.h"
 

@@ -3,9 +3,9 @@
 // 10 % of the time left) she comes nearer: either a small step every frame (the step variant)
 // or a fixed pose per window (the pose-table variant). 1.5 s after an item's use her reaction
 // ends, or, for the goal item, the stage is won.
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 #include "stage/stage_goods.h"
 
 namespace gu {

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "platform/anim/animator.h"
-#include "platform/core/engine.h"
+#include "platform/scene/engine_view.h"
+#include "platform/scene/scene.h"
+#include "platform/services/random.h"
+#include "platform/services/settings.h"
 #include "stage/scroll_side.h"
 #include "stage/time_disp.h"
 #include "state/best_rewards.h"

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "platform/ads/ads.h"
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 #include "state/digits.h"
 
 namespace gu {

@@ -2,7 +2,7 @@
 // Registering a stage's family scripts under the names its scene uses: its shop, the uses of
 // its three item slots and its old woman's walk, each one shared class (Shop, PutItem, BbaRun)
 // with the stage's style. What the stage sells and what each item does is its scene's data.
-#include "platform/assets/registry.h"
+#include "platform/scene/registry.h"
 #include "stage/bba_run.h"
 #include "stage/get_item.h"
 #include "stage/put_item.h"

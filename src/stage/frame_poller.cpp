@@ -1,6 +1,7 @@
 #include "stage/frame_poller.h"
 
-#include "platform/core/engine.h"
+#include "platform/scene/engine_view.h"
+#include "platform/scene/scene.h"
 #include "state/input_lock.h"
 
 namespace gu {

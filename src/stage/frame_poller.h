@@ -2,7 +2,7 @@
 // The frame's own delayed-unlock poller. Every stage scene needs exactly one script that frees
 // the input lock 0.5 s after a popup closes (the hint and coin popups close on every stage);
 // most stages' shops or devices do it, and where a stage has none, this one does.
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
 
 namespace gu {
 

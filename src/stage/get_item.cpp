@@ -1,6 +1,6 @@
 #include "stage/get_item.h"
 
-#include "platform/core/engine.h"
+#include "platform/scene/engine_view.h"
 #include "stage/frame_names.h"
 #include "state/inisial.h"
 #include "state/objects.h"

@@ -6,9 +6,9 @@
 // ...): what is on sale is the scene's StageGoods; how a stage's shop differs is its Style.
 #include <string>
 
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 #include "stage/stage_goods.h"
 #include "state/input_lock.h"
 

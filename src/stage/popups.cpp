@@ -1,6 +1,6 @@
 #include "stage/popups.h"
 
-#include "platform/core/engine.h"
+#include "platform/scene/engine_view.h"
 #include "state/inisial.h"
 
 namespace gu {

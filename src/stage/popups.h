@@ -1,8 +1,8 @@
 #pragma once
 // Closing the stage's popups: the popup hides and the delayed unlock starts; the stage's poller
 // frees the input lock (and any countdown pause) 0.5 s later.
-#include "platform/assets/registry.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 
 namespace gu {
 

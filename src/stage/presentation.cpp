@@ -2,8 +2,10 @@
 
 #include <cmath>
 
-#include "platform/core/engine.h"
 #include "platform/render/text.h"
+#include "platform/scene/engine_view.h"
+#include "platform/scene/scene.h"
+#include "platform/services/strings.h"
 #include "stage/penalty.h"
 #include "state/floors.h"
 #include "state/inisial.h"

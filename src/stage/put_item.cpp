@@ -1,7 +1,7 @@
 #include "stage/put_item.h"
 
 #include "platform/anim/animator.h"
-#include "platform/core/engine.h"
+#include "platform/scene/engine_view.h"
 #include "stage/frame_names.h"
 #include "stage/penalty.h"
 #include "stage/scroll_side.h"

@@ -6,9 +6,9 @@
 // Style.
 #include <string>
 
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 #include "stage/slot_use.h"
 #include "stage/stage_goods.h"
 

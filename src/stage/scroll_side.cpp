@@ -1,6 +1,6 @@
 #include "stage/scroll_side.h"
 
-#include "platform/core/engine.h"
+#include "platform/scene/engine_view.h"
 #include "state/inisial.h"
 #include "state/input_lock.h"
 #include "state/statics.h"

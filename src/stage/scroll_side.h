@@ -1,8 +1,8 @@
 #pragma once
 // The turn button of the wide stages: slides the main camera from one end of its track to the
 // other, 0.15 units a frame.
-#include "platform/assets/registry.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 
 namespace gu {
 

@@ -7,9 +7,9 @@
 //      "on_sale": "rope", "label": "price_rope", "role": "goal"}, ...]}
 #include <string>
 
-#include "platform/assets/registry.h"
-#include "platform/core/component.h"
-#include "platform/core/scene.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene.h"
 
 namespace gu {
 

@@ -2,8 +2,8 @@
 // The stage's countdown: 30 seconds, shown as four digits (seconds and hundredths). It stands
 // still while the goal is met, the game is over or the countdown is paused; at zero it saves
 // the stage and the coins and goes to the game-over scene.
-#include "platform/assets/registry.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 #include "state/digits.h"
 
 namespace gu {

@@ -5,8 +5,8 @@
 #include <array>
 #include <vector>
 
-#include "platform/assets/registry.h"
 #include "platform/render/sprite.h"
+#include "platform/scene/registry.h"
 
 namespace gu {
 

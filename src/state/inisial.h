@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/assets/json_file.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
 #include "platform/services/store.h"
 
 namespace gu {

@@ -7,7 +7,7 @@
 namespace gu {
 
 namespace {
-std::optional<std::string> tagUnderPointer(Engine& engine) {
+std::optional<std::string> tagUnderPointer(EngineView& engine) {
   Vec2 world = engine.screenToWorld(engine.pointerPosition());
   Collider* hit = engine.overlapPoint(world);
   if (!hit) return std::nullopt;
@@ -15,12 +15,12 @@ std::optional<std::string> tagUnderPointer(Engine& engine) {
 }
 }  // namespace
 
-std::optional<std::string> tapPick(Engine& engine) {
+std::optional<std::string> tapPick(EngineView& engine) {
   if (!engine.pointerWentDown()) return std::nullopt;
   return tagUnderPointer(engine);
 }
 
-std::optional<std::string> RapidTaps::pick(Engine& engine) {
+std::optional<std::string> RapidTaps::pick(EngineView& engine) {
   if (engine.pointerWentDown()) {
     held_ = 0;
     return tagUnderPointer(engine);

@@ -9,13 +9,13 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/scene/engine_view.h"
 
 namespace gu {
 
 inline constexpr float kUnlockDelay = 0.5f;
 
-std::optional<std::string> tapPick(Engine& engine);
+std::optional<std::string> tapPick(EngineView& engine);
 
 // Rapid tapping for a player who can hold but not tap fast: under the hold assist
 // ("Assist_Hold"), a press held down counts as tapping at a steady kHeldTapsPerSecond, the first
@@ -23,7 +23,7 @@ std::optional<std::string> tapPick(Engine& engine);
 inline constexpr float kHeldTapsPerSecond = 8;
 class RapidTaps {
  public:
-  std::optional<std::string> pick(Engine& engine);
+  std::optional<std::string> pick(EngineView& engine);
 
  private:
   float held_ = 0;  // seconds since the last tap counted of this press

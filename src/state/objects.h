@@ -1,8 +1,8 @@
 #pragma once
 // Small null-safe helpers for the scene objects scripts look up by name: a lookup that found
 // nothing (content without that object) must not crash the game.
-#include "platform/core/game_object.h"
 #include "platform/render/sprite.h"
+#include "platform/scene/game_object.h"
 
 namespace gu {
 

@@ -7,7 +7,7 @@
 // system's wish (the page's prefers-reduced-motion) until the player chooses.
 #include <string>
 
-#include "platform/core/engine.h"
+#include "platform/scene/engine_view.h"
 
 namespace gu::player_settings {
 
@@ -37,13 +37,13 @@ inline constexpr float kSlowerClock = 0.5f;
 // 1 yes, 0 or missing no): the select screen marks it with a small clock.
 std::string clockClearKey(int floor);
 
-bool isOn(const Engine& engine, const std::string& key);
+bool isOn(const EngineView& engine, const std::string& key);
 void set(Store& store, const std::string& key, bool on);
 // Applies the stored choices to the engine (at every start, and at once when one changes).
-void apply(Engine& engine);
+void apply(EngineView& engine);
 // A short vibration for a purchase, a hit or a fail, when the player allows it.
-void vibrate(Engine& engine, int milliseconds);
+void vibrate(EngineView& engine, int milliseconds);
 // How fast the countdown runs: 1, or kSlowerClock under the slower clock.
-float clockSpeed(const Engine& engine);
+float clockSpeed(const EngineView& engine);
 
 }  // namespace gu::player_settings

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/ads/offline_house.h"
-#include "platform/core/engine.h"
+#include "platform/scene/engine_view.h"
 
 namespace gu {
 
@@ -430,7 +430,7 @@ Json OfflineAds::state() const {
   return house_->state();
 }
 
-OfflineAds* offlineAds(Engine& engine) {
+OfflineAds* offlineAds(EngineView& engine) {
   return dynamic_cast<OfflineAds*>(engine.adScreen());
 }
 

@@ -18,7 +18,7 @@
 
 namespace gu {
 
-class Engine;
+class EngineView;
 
 struct OfflineAdConfig {
   bool fillFirst = true;  // whether a load of the first client's adverts succeeds
@@ -85,6 +85,6 @@ class OfflineAds final : public AdScreen {
 };
 
 // The offline adverts an engine runs with; null when it has other clients.
-OfflineAds* offlineAds(Engine& engine);
+OfflineAds* offlineAds(EngineView& engine);
 
 }  // namespace gu

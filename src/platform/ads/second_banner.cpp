@@ -1,8 +1,9 @@
 #include "platform/ads/second_banner.h"
 
 #include "platform/ads/ad_ids.h"
-#include "platform/assets/registry.h"
-#include "platform/core/engine.h"
+#include "platform/scene/engine_view.h"
+#include "platform/scene/registry.h"
+#include "platform/services/log.h"
 
 namespace gu {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/ads/ads.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
 
 namespace gu {
 

@@ -8,8 +8,9 @@
 
 #include "platform/assets/json_object.h"
 #include "platform/assets/load_error.h"
-#include "platform/core/engine.h"
-#include "platform/core/game_object.h"
+#include "platform/scene/engine_view.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace gu {
 
@@ -338,7 +339,7 @@ void Animator::setBool(const std::string& name, bool value) {
   if (it != params_.end()) {
     if (value && !it->second) raised_[name] = ++raises_;
     it->second = value;
-  } else if (Engine* engine = owner_.scene().engine()) {
+  } else if (EngineView* engine = owner_.scene().engine()) {
     engine->contentFault("the animator of \"" + owner_.name() + "\" (" + controller_->file +
                          ") has no parameter \"" + name + "\"");
   }

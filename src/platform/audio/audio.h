@@ -65,6 +65,8 @@ class AudioSystem {
   bool musicOn() const { return musicOn_; }
   bool soundsOn() const { return soundsOn_; }
   void setOut(AudioOut* out) { out_ = out; }
+  // The bank its clips come from (a scene's loader checks its recipes there).
+  SoundBank& sounds() const { return sounds_; }
 
   // Names of the clips played, in order (for dumps and tests).
   const std::vector<std::string>& played() const { return played_; }

@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "platform/assets/registry.h"
+#include "platform/scene/registry.h"
 #include "stages/stage04/stage04.h"
 
 namespace gu::stage04 {

@@ -1,4 +1,4 @@
-#include "platform/assets/registry.h"
+#include "platform/scene/registry.h"
 #include "stages/stage05/stage05.h"
 
 namespace gu::stage05 {

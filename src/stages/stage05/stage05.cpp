@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/anim/animator.h"
-#include "platform/core/engine.h"
+#include "platform/scene/engine_view.h"
 #include "stage/bba_run.h"
 #include "state/inisial.h"
 #include "state/input_lock.h"

@@ -5,9 +5,9 @@
 // falls in; otherwise the cover jams and cannot be loosened again this attempt.
 #include <string>
 
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 #include "state/digits.h"
 #include "state/input_lock.h"
 

@@ -7,9 +7,9 @@
 // the left for 5 s and the stage is won. A pack the dog eats is lost and costs 5 s.
 #include <string>
 
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 #include "stage/bba_run.h"
 #include "stage/slot_use.h"
 

@@ -1,4 +1,4 @@
-#include "platform/assets/registry.h"
+#include "platform/scene/registry.h"
 #include "stages/stage07/stage07.h"
 
 namespace gu::stage07 {

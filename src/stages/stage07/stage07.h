@@ -5,9 +5,9 @@
 #include <array>
 #include <string>
 
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 #include "state/input_lock.h"
 
 namespace gu::stage07 {

@@ -1,4 +1,4 @@
-#include "platform/assets/registry.h"
+#include "platform/scene/registry.h"
 #include "stages/stage08/stage08.h"
 
 namespace gu::stage08 {

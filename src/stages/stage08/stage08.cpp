@@ -1,7 +1,7 @@
 #include "stages/stage08/stage08.h"
 
 #include "platform/anim/animator.h"
-#include "platform/core/engine.h"
+#include "platform/scene/engine_view.h"
 #include "stage/bba_run.h"
 #include "stage/frame_names.h"
 #include "stage/scroll_side.h"

@@ -6,10 +6,10 @@
 // cleared. A mother duck keeps waddling left across the scene the whole time.
 #include <string>
 
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
 #include "platform/render/sprite.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 #include "state/input_lock.h"
 
 namespace gu {

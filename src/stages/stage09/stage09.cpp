@@ -1,8 +1,9 @@
 #include "stages/stage09/stage09.h"
 
 #include "platform/anim/animator.h"
-#include "platform/core/engine.h"
 #include "platform/render/sprite.h"
+#include "platform/scene/engine_view.h"
+#include "platform/services/random.h"
 #include "stage/frame_names.h"
 #include "stage/scroll_side.h"
 #include "state/inisial.h"

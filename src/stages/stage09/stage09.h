@@ -3,9 +3,9 @@
 // looks into the next slot. With all three slots full the next turn is free: a giant capsule
 // rolls out, time stops, the camera follows it back to the elevator, and when it reaches her
 // it snaps shut around her and the stage is won.
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 #include "stage/bba_run.h"
 #include "stage/get_item.h"
 

@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "platform/assets/registry.h"
+#include "platform/scene/registry.h"
 #include "stages/stage10/stage10.h"
 
 namespace gu::stage10 {

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/anim/animator.h"
-#include "platform/core/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/scene/engine_view.h"
 #include "stage/bba_run.h"
 #include "stage/scroll_side.h"
 #include "state/inisial.h"

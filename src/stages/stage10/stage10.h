@@ -6,9 +6,9 @@
 // doors if she stands off to one side, and the stage is won; otherwise the countdown ends it.
 #include <vector>
 
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 #include "stage/slot_use.h"
 
 namespace gu {

@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "platform/assets/registry.h"
+#include "platform/scene/registry.h"
 #include "stage/families.h"
 #include "stages/stage11/stage11.h"
 

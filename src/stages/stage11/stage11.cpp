@@ -1,7 +1,7 @@
 #include "stages/stage11/stage11.h"
 
 #include "platform/anim/animator.h"
-#include "platform/core/engine.h"
+#include "platform/scene/engine_view.h"
 #include "stage/bba_run.h"
 #include "stage/penalty.h"
 #include "state/inisial.h"

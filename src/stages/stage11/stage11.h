@@ -8,9 +8,9 @@
 // Bba11_Run01, her reaction 1.0 s long); the slots' uses and the two friends are this stage's.
 #include <string>
 
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 #include "stage/put_item.h"
 
 namespace gu {

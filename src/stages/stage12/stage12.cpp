@@ -1,7 +1,7 @@
 #include "stages/stage12/stage12.h"
 
 #include "platform/anim/animator.h"
-#include "platform/core/engine.h"
+#include "platform/scene/engine_view.h"
 #include "stage/bba_run.h"
 #include "state/inisial.h"
 #include "state/input_lock.h"

@@ -5,9 +5,9 @@
 // countdown runs out while they are held; if they are walking then, the game is over.
 #include <string>
 
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 #include "stage/bba_run.h"
 #include "state/input_lock.h"
 

@@ -1,7 +1,8 @@
 #include "stages/stage13/stage13.h"
 
 #include "platform/anim/animator.h"
-#include "platform/core/engine.h"
+#include "platform/scene/engine_view.h"
+#include "platform/services/random.h"
 #include "stage/bba_run.h"
 #include "state/inisial.h"
 #include "state/input_lock.h"

@@ -7,10 +7,10 @@
 // throw the floor is cleared.
 #include <string>
 
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
 #include "platform/render/sprite.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 #include "stage/bba_run.h"
 #include "stage/get_item.h"
 #include "stage/slot_use.h"

@@ -6,9 +6,9 @@
 // are the scene's StageGoods.
 #include <string>
 
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 #include "stage/bba_run.h"
 #include "stage/get_item.h"
 #include "stage/put_item.h"

@@ -1,4 +1,4 @@
-#include "platform/assets/registry.h"
+#include "platform/scene/registry.h"
 #include "stages/stage16/stage16.h"
 
 namespace gu::stage16 {

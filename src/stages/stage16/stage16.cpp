@@ -1,8 +1,8 @@
 #include "stages/stage16/stage16.h"
 
 #include "platform/anim/animator.h"
-#include "platform/core/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/scene/engine_view.h"
 #include "stage/bba_run.h"
 #include "stage/scroll_side.h"
 #include "state/inisial.h"

@@ -7,9 +7,9 @@
 // woman to sleep and the other two away: the stage is won.
 #include <string>
 
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 #include "stage/bba_run.h"
 #include "stage/get_item.h"
 #include "stage/put_item.h"

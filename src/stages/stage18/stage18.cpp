@@ -1,8 +1,8 @@
 #include "stages/stage18/stage18.h"
 
 #include "platform/anim/animator.h"
-#include "platform/core/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/scene/engine_view.h"
 #include "stage/bba_run.h"
 #include "stage/frame_names.h"
 #include "stage/scroll_side.h"

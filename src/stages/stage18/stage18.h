@@ -7,9 +7,9 @@
 // wins the stage.
 #include <string>
 
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 #include "stage/get_item.h"
 #include "stage/slot_use.h"
 

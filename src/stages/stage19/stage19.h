@@ -5,10 +5,10 @@
 // 10 s. Shone on the eye in the storeroom, it hatches an alien: the alien walks to the elevator,
 // pulls the camera along and calls its UFO. If the women are still small, the UFO lifts them
 // away and the stage is won; if they have grown, the alien leaves alone.
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 #include "stage/bba_run.h"
 #include "stage/slot_use.h"
 #include "state/inisial.h"

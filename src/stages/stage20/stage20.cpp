@@ -1,7 +1,8 @@
 #include "stages/stage20/stage20.h"
 
-#include "platform/core/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/scene/engine_view.h"
+#include "platform/services/random.h"
 #include "state/inisial.h"
 #include "state/objects.h"
 #include "state/player_settings.h"

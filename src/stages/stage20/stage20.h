@@ -5,9 +5,9 @@
 // ending. The shop sells nothing here; it stays as the scene's delayed-unlock poller.
 #include <vector>
 
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
+#include "platform/scene/registry.h"
 #include "state/digits.h"
 
 namespace gu {

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/game_object.h"
+#include "platform/scene/game_object.h"
 
 namespace gu {
 
-class Engine;
+class EngineView;
 class Fields;
 class Handlers;
 class Lookups;
@@ -42,10 +42,10 @@ class Component {
   virtual void triggerStay(Collider&) {}
 
   GameObject& object() const { return *object_; }
-  Engine& engine() const { return *engine_; }
+  EngineView& engine() const { return *engine_; }
   const std::string& typeName() const { return typeName_; }
 
-  // The shown object of that name, as Engine::find, for a name the component declared in
+  // The shown object of that name, as EngineView::find, for a name the component declared in
   // lookups(); an undeclared name is a content fault (an error in tests).
   GameObject* find(const std::string& name) const;
   // Set by the scene loader: the object names lookups() declared.
@@ -55,7 +55,7 @@ class Component {
   friend class Scene;
   friend class SceneBuilder;
   GameObject* object_ = nullptr;
-  Engine* engine_ = nullptr;
+  EngineView* engine_ = nullptr;
   std::string typeName_;
   std::vector<std::string> declaredObjects_;
   bool awoken_ = false;

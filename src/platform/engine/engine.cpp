@@ -1,14 +1,14 @@
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/anim/animator.h"
-#include "platform/assets/scene_loader.h"
-#include "platform/core/component.h"
+#include "platform/engine/scene_loader.h"
 #include "platform/input/ui_parts.h"
 #include "platform/render/sprite.h"
 #include "platform/render/text.h"
+#include "platform/scene/component.h"
 
 namespace gu {
 

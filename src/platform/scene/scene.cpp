@@ -1,15 +1,14 @@
-#include "platform/core/scene.h"
+#include "platform/scene/scene.h"
 
-#include "platform/anim/animator.h"
-#include "platform/core/component.h"
 #include "platform/input/ui_parts.h"
 #include "platform/physics/collider.h"
 #include "platform/render/sprite.h"
 #include "platform/render/text.h"
+#include "platform/scene/component.h"
 
 namespace gu {
 
-Scene::Scene(std::string name, Engine* engine) : name_(std::move(name)), engine_(engine) {}
+Scene::Scene(std::string name, EngineView* engine) : name_(std::move(name)), engine_(engine) {}
 Scene::~Scene() = default;
 
 GameObject& Scene::create(const std::string& name, GameObject* parent) {

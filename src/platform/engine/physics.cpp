@@ -1,11 +1,11 @@
-#include "platform/physics/physics.h"
+#include "platform/engine/physics.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/game_object.h"
-#include "platform/core/scene.h"
 #include "platform/render/sprite.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace gu {
 

@@ -1,4 +1,4 @@
-#include "platform/assets/scene_loader.h"
+#include "platform/engine/scene_loader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "platform/assets/load_error.h"
 #include "platform/audio/audio.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/input/ui_parts.h"
 #include "platform/physics/collider.h"
 #include "platform/render/sprite.h"
@@ -406,7 +406,7 @@ void Builder::textSizes(Text& t, const Json& j, const Where& w) {
   if (!j.is_object()) w.fail("expected sizes by language ({\"ja\": 68}), got " + describeJson(j));
   for (auto& [language, v] : j.items()) {
     Where lw = w.at(language);
-    const Engine* e = scene_.engine();
+    const EngineView* e = scene_.engine();
     bool known = !e;
     for (size_t i = 0; e && i < e->strings().languageCount(); ++i)
       known = known || e->strings().languageName(i) == language;
@@ -518,7 +518,7 @@ void Builder::components(GameObject& o, const Json& j, const Where& w) {
 void readSound(const PendingValue& v, AudioSource& out, Scene& scene, const AssetRoot& assets) {
   auto checkClip = [&](const std::string& rel, const Where& w) {
     assets.requireFile(rel, w.file, w.place);
-    if (scene.engine()) scene.engine()->sounds().check(rel);  // a bad recipe fails here
+    if (scene.engine()) scene.engine()->audio().sounds().check(rel);  // a bad recipe fails here
   };
   if (v.value.is_null()) {
     out.clip.clear();

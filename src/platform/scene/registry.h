@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/component.h"
 #include "platform/input/ui_parts.h"
 #include "platform/render/sprite.h"
+#include "platform/scene/component.h"
 
 namespace gu {
 

@@ -1,11 +1,10 @@
-#include "platform/core/game_object.h"
+#include "platform/scene/game_object.h"
 
-#include "platform/anim/animator.h"
-#include "platform/core/component.h"
 #include "platform/input/ui_parts.h"
 #include "platform/physics/collider.h"
 #include "platform/render/sprite.h"
 #include "platform/render/text.h"
+#include "platform/scene/component.h"
 
 namespace gu {
 
@@ -38,7 +37,7 @@ UiEvents& GameObject::addEvents() {
 Camera& GameObject::addCamera() {
   return ensure(camera_);
 }
-void GameObject::setAnimator(std::unique_ptr<Animator> animator) {
+void GameObject::setAnimator(std::shared_ptr<Animator> animator) {
   animator_ = std::move(animator);
 }
 

@@ -1,8 +1,8 @@
-#include "platform/core/component.h"
+#include "platform/scene/component.h"
 
 #include <algorithm>
 
-#include "platform/core/engine.h"
+#include "platform/scene/engine_view.h"
 
 namespace gu {
 

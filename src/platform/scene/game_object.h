@@ -120,7 +120,7 @@ class GameObject {
   Button& addButton();
   UiEvents& addEvents();
   Camera& addCamera();
-  void setAnimator(std::unique_ptr<Animator> animator);
+  void setAnimator(std::shared_ptr<Animator> animator);
   void makeCanvasRoot() { canvasRoot_ = ui_ = true; }
 
   AnimPose& pose() { return pose_; }
@@ -145,7 +145,9 @@ class GameObject {
   std::unique_ptr<Sprite> sprite_;
   std::unique_ptr<Text> text_;
   std::unique_ptr<Collider> collider_;
-  std::unique_ptr<Animator> animator_;
+  // Shared only so that the object needs no animator to let it go: the animator, which poses
+  // objects, is defined above them.
+  std::shared_ptr<Animator> animator_;
   std::unique_ptr<Button> button_;
   std::unique_ptr<UiEvents> events_;
   std::unique_ptr<Camera> camera_;

@@ -8,8 +8,8 @@
 
 #include "platform/anim/animator.h"
 #include "platform/assets/asset_root.h"
-#include "platform/assets/registry.h"
-#include "platform/core/scene.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene.h"
 
 namespace gu {
 

@@ -7,20 +7,20 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
-#include "platform/core/game_object.h"
+#include "platform/scene/game_object.h"
 
 namespace gu {
 
-class Engine;
+class EngineView;
 class Component;
 
 class Scene {
  public:
-  Scene(std::string name, Engine* engine);
+  Scene(std::string name, EngineView* engine);
   ~Scene();
 
   const std::string& name() const { return name_; }
-  Engine* engine() const { return engine_; }
+  EngineView* engine() const { return engine_; }
 
   // Appends an object; parents must be created before their children.
   GameObject& create(const std::string& name, GameObject* parent);
@@ -52,7 +52,7 @@ class Scene {
 
  private:
   std::string name_;
-  Engine* engine_;
+  EngineView* engine_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
   GameObject* mainCamera_ = nullptr;

@@ -1,24 +1,23 @@
 #pragma once
-// The engine that components see: the current scene, the frame's time and pointer, the main
-// camera, physics queries, scene changes and the services (store, random, log, audio, open-URL,
-// settings, strings). A backend drives it one fixed step at a time with step() and draws
-// drawList().
+// The engine a runner drives: one fixed step at a time with step(), drawn from drawList(). It
+// holds the current scene, builds scenes from their files and takes the backends' hooks; its
+// components see it only as an EngineView (platform/scene/engine_view.h).
 #include <functional>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/ads/ads.h"
 #include "platform/assets/asset_root.h"
-#include "platform/assets/registry.h"
 #include "platform/audio/audio.h"
 #include "platform/audio/synth.h"
-#include "platform/core/scene.h"
+#include "platform/engine/physics.h"
 #include "platform/input/pointer.h"
-#include "platform/physics/physics.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/image_info.h"
+#include "platform/scene/engine_view.h"
+#include "platform/scene/registry.h"
+#include "platform/scene/scene.h"
 #include "platform/services/log.h"
 #include "platform/services/random.h"
 #include "platform/services/settings.h"
@@ -41,19 +40,14 @@ struct EngineServices {
   bool strictContent = true;
 };
 
-class ContentFault : public std::logic_error {
- public:
-  using std::logic_error::logic_error;
-};
-
-class Engine {
+class Engine final : public EngineView {
  public:
   explicit Engine(EngineServices services);
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  // --- driving (backends, runners) ---
+  // --- driving ---
   // One frame of `dt` seconds with this frame's pointer. Throws LoadError when a scene that is
   // due to load is broken.
   void step(float dt, const PointerInput& pointer);
@@ -63,41 +57,55 @@ class Engine {
   // Builds a scene from its file without running it, to check it.
   void checkScene(const std::string& name);
 
-  // --- what components use ---
-  float frameTime() const { return dt_; }
-  long frameCount() const { return frames_; }
-  GameObject* find(const std::string& name) const;
-  GameObject* mainCamera() const;
-  Vec2 screenToWorld(Vec2 canvas) const;
-  Vec2 worldToScreen(Vec2 world) const;
-  bool pointerWentDown() const { return pointer_.wentDown; }
-  bool pointerHeld() const { return pointer_.held; }
-  Vec2 pointerPosition() const { return pointer_.position; }  // canvas pixels
-  Collider* overlapPoint(Vec2 world) const;
-
-  // Takes effect at the start of the next frame; a later request in the same frame is ignored.
-  void loadScene(const std::string& name);
-  void unloadScene(const std::string& name);  // the scene goes with the next load
-  void releaseUnusedAssets();
-  void collectGarbage();
-
-  Store& store() { return *services_.store; }
-  const Store& store() const { return *services_.store; }
-  Random& random() { return random_; }
-  Log& log() { return *services_.log; }
-  AudioSystem& audio() { return audio_; }
-  const Settings& settings() const { return services_.settings; }
-  Settings& settings() { return services_.settings; }
-  const Strings& strings() const { return services_.strings; }
-  // Texts are drawn in this language (an index of strings()) from this frame's draw list on;
-  // the language hook hears of every change.
-  void setLanguage(size_t language);
-  const AssetRoot& assets() const { return services_.assets; }
-  void openUrl(const std::string& url);
+  // --- the view (see EngineView) ---
+  float frameTime() const override { return dt_; }
+  long frameCount() const override { return frames_; }
+  bool pointerWentDown() const override { return pointer_.wentDown; }
+  bool pointerHeld() const override { return pointer_.held; }
+  Vec2 pointerPosition() const override { return pointer_.position; }
+  GameObject* find(const std::string& name) const override;
+  GameObject* mainCamera() const override;
+  Vec2 screenToWorld(Vec2 canvas) const override;
+  Vec2 worldToScreen(Vec2 world) const override;
+  Collider* overlapPoint(Vec2 world) const override;
+  void loadScene(const std::string& name) override;
+  void unloadScene(const std::string& name) override;
+  std::string sceneName() const override { return scene_ ? scene_->name() : ""; }
+  void releaseUnusedAssets() override;
+  void collectGarbage() override;
+  Store& store() override { return *services_.store; }
+  const Store& store() const override { return *services_.store; }
+  Random& random() override { return random_; }
+  Log& log() override { return *services_.log; }
+  AudioSystem& audio() override { return audio_; }
+  const Settings& settings() const override { return services_.settings; }
+  Settings& settings() override { return services_.settings; }
+  const Strings& strings() const override { return services_.strings; }
+  // The language hook hears of every change.
+  void setLanguage(size_t language) override;
+  const AssetRoot& assets() const override { return services_.assets; }
+  void openUrl(const std::string& url) override;
   // See EngineServices::strictContent.
-  void contentFault(const std::string& message);
-  FirstAdClient& firstAds() { return *firstAds_; }
-  SecondAdClient& secondAds() { return *secondAds_; }
+  void contentFault(const std::string& message) override;
+  FirstAdClient& firstAds() override { return *firstAds_; }
+  SecondAdClient& secondAds() override { return *secondAds_; }
+  AdScreen* adScreen() const override { return adScreen_.get(); }
+  void setPaused(bool paused, std::function<void()> onBack = nullptr) override;
+  bool paused() const override { return paused_; }
+  bool backRequested() const override { return backNow_; }
+  void vibrate(int milliseconds) override {
+    if (vibrator_) vibrator_(milliseconds);
+  }
+  bool canVibrate() const override { return bool(vibrator_); }
+  void setReducedMotion(bool on) override { reducedMotion_ = on; }
+  bool reducedMotion() const override { return reducedMotion_; }
+  bool systemReducedMotion() const override { return systemReducedMotion_; }
+  // While on, an image that can be dragged is not clicked; turning it off puts down what was
+  // picked up.
+  void setTapToDrag(bool on) override;
+  GameObject* pickedUp() const override { return pickedUp_; }
+
+  // --- wiring (the backends, the game's set-up) ---
   // The clients and what their adverts show over the game. With a screen, every frame starts
   // with the screen's own clock and events; while it covers the game the scene stands still (no
   // pointer, steps, contacts or animation) and its sounds pause.
@@ -107,24 +115,13 @@ class Engine {
     secondAds_ = std::move(second);
     adScreen_ = std::move(screen);
   }
-  AdScreen* adScreen() const { return adScreen_.get(); }
-
-  // The game's pause: the scene stands still as under a full-screen advert (no steps,
-  // contacts or animation; its sounds pause) while the canvas still takes the pointer, so the
-  // pause popup's buttons work. `onBack` answers the back gesture while paused.
-  void setPaused(bool paused, std::function<void()> onBack = nullptr);
-  bool paused() const { return paused_; }
   // The backend's back gesture (Esc, the page's back): seen by the frame steps of the next
   // frame through backRequested(), or answered by the pause's onBack.
   void requestBack() { backPending_ = true; }
-  bool backRequested() const { return backNow_; }
-
-  // A short vibration (milliseconds), where the device has one; the backend decides.
-  void vibrate(int milliseconds) {
-    if (vibrator_) vibrator_(milliseconds);
-  }
+  // The device's vibration, where it has one; the backend decides.
   void setVibrator(std::function<void(int)> vibrator) { vibrator_ = std::move(vibrator); }
-  bool canVibrate() const { return bool(vibrator_); }
+  // The system's wish for less motion (the page's prefers-reduced-motion).
+  void setSystemReducedMotion(bool on) { systemReducedMotion_ = on; }
 
   // A fade from this picture (the whole canvas) drawn over the first `seconds` of every scene
   // after the first; the new scene runs from its first frame as always.
@@ -132,39 +129,11 @@ class Engine {
     fadePicture_ = std::move(picture);
     fadeLength_ = seconds;
   }
-
-  // Less motion: no scene fade, and animation states marked "reduced" cut to a still pose
-  // (Animator). The system's own wish (the page's prefers-reduced-motion) is what a player who
-  // never chose sees.
-  void setReducedMotion(bool on) { reducedMotion_ = on; }
-  bool reducedMotion() const { return reducedMotion_; }
-  void setSystemReducedMotion(bool on) { systemReducedMotion_ = on; }
-  bool systemReducedMotion() const { return systemReducedMotion_; }
-
-  // A drag made as two taps: a tap on a UI image that can be dragged picks it up, and the next
-  // press anywhere else is where it is dragged to and let go, in that frame (its drag and end
-  // of drag handlers run with the pointer there, and the press goes nowhere else). A second tap
-  // on the picked image puts it down unused. While on, such an image is not clicked.
-  void setTapToDrag(bool on);
-  bool tapToDrag() const { return tapToDrag_; }
-  // The image picked up for its drag's second tap; null when none.
-  GameObject* pickedUp() const { return pickedUp_; }
-
   // A backend that could not draw this frame's new scene yet, and showed the fade opaque
   // instead, has the fade start over: the scene fades in whole once it can be drawn.
   void holdSceneFade() {
     if (drawList_.fade >= 0) fadeLeft_ = fadeLength_;
   }
-
-  // --- state, for dumps, tests and backends ---
-  Scene* scene() const { return scene_.get(); }
-  std::string sceneName() const { return scene_ ? scene_->name() : ""; }
-  const std::string& pendingScene() const { return pending_; }
-  const std::vector<std::string>& openedUrls() const { return urls_; }
-  int assetReleases() const { return assetReleases_; }
-  int garbageCollections() const { return garbageCollections_; }
-  ImageInfo& images() { return images_; }
-  SoundBank& sounds() { return sounds_; }
 
   void setUrlOpener(std::function<void(const std::string&)> opener) {
     urlOpener_ = std::move(opener);
@@ -176,6 +145,15 @@ class Engine {
   void setSceneHook(std::function<void(Scene&)> hook) { sceneHook_ = std::move(hook); }
   // Called after setLanguage (the game relabels what keeps words of its own, the adverts).
   void setLanguageHook(std::function<void()> hook) { languageHook_ = std::move(hook); }
+
+  // --- state, for dumps, tests and backends ---
+  Scene* scene() const { return scene_.get(); }
+  const std::string& pendingScene() const { return pending_; }
+  const std::vector<std::string>& openedUrls() const { return urls_; }
+  int assetReleases() const { return assetReleases_; }
+  int garbageCollections() const { return garbageCollections_; }
+  ImageInfo& images() { return images_; }
+  SoundBank& sounds() { return sounds_; }
 
  private:
   void applyPendingScene();
