@@ -88,10 +88,9 @@ void Touch08_Item::duckOut() {
 }
 
 void Bba08_Run::fields(Fields& f) {
-  f("bba", bba);
+  Walker::fields(f);
   f("kogamo", kogamo);
   f("kamo", kamo);
-  f("bgm_sound", bgm_sound);
   f("kogamo_sound", kogamo_sound);
   f("mainCamera", mainCamera);
   f("sp_left", sp_left);
@@ -103,14 +102,13 @@ void Bba08_Run::lookups(Lookups& l) {
 }
 
 void Bba08_Run::setUp() {
-  bba_anim = bba ? bba->animator() : nullptr;
+  Walker::setUp();
   obj_button = find(frame_names::kTurnButton);
   img_turn = imageOf(obj_button);
-  bgm_sound.play();
 }
 
 void Bba08_Run::frame() {
-  approach::run(bba, false);
+  Walker::frame();
   moveLeft(kamo, kDuckStep);
   if (Inisial::item01_interval == 1) duckWalk();
 }

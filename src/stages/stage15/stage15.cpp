@@ -136,14 +136,4 @@ void Put15_Item::throwBall() {
   bgm_sound.stop();
 }
 
-void Bba15_Run01::fields(Fields& f) {
-  Walker::fields(f);
-  f("bgm_sound", bgm_sound);
-}
-
-void Bba15_Run01::setUp() {
-  Walker::setUp();
-  bgm_sound.play();
-}
-
 }  // namespace gu

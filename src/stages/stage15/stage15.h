@@ -74,18 +74,9 @@ class Put15_Item : public PutItem {
 };
 
 namespace stage15 {
-// Her walk and her friends': fixed poses per window.
+// Her walk and her friends': fixed poses per window. The first one ("Bba15_Run01") also starts
+// the stage music, as on every floor.
 inline constexpr Walker::Style kWalk{true, nullptr};
 }  // namespace stage15
-
-// The first one's script also starts the stage music, as on every floor.
-class Bba15_Run01 : public Walker {
- public:
-  Bba15_Run01() : Walker(stage15::kWalk) {}
-  AudioSource bgm_sound;
-
-  void fields(Fields& f) override;
-  void setUp() override;
-};
 
 }  // namespace gu

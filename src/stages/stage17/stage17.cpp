@@ -117,17 +117,11 @@ void Bba17_Run01::fields(Fields& f) {
   Walker::fields(f);
   f("bba02", bba02);
   f("bba03", bba03);
-  f("bgm_sound", bgm_sound);
   f("sleep_sound", sleep_sound);
 }
 
 void Bba17_Run01::lookups(Lookups& l) {
   l.parameter(bba, kSleepFlag);
-}
-
-void Bba17_Run01::setUp() {
-  Walker::setUp();
-  bgm_sound.play();  // the stage music starts with their walk, as on every floor
 }
 
 void Bba17_Run01::frame() {

@@ -84,15 +84,13 @@ inline constexpr Walker::Style kWalk{false, nullptr};
 // she falls asleep, the other two leave and the stage is won.
 class Bba17_Run01 : public Walker {
  public:
-  Bba17_Run01() : Walker(stage17::kWalk) {}
+  Bba17_Run01() : Walker(stage17::kWalk.leading()) {}
   GameObject* bba02 = nullptr;
   GameObject* bba03 = nullptr;
-  AudioSource bgm_sound;
   AudioSource sleep_sound;
 
   void fields(Fields& f) override;
   void lookups(Lookups& l) override;
-  void setUp() override;
   void frame() override;
 };
 
