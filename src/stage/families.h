@@ -1,7 +1,7 @@
 #pragma once
 // Registering a stage's family scripts under the names its scene uses: its shop, the uses of
-// its three item slots and its old woman's walk, each one shared class (Shop, PutItem, BbaRun)
-// with the stage's style. What the stage sells and what each item does is its scene's data.
+// its three item slots and its old woman's walk, each one shared class (Shop, PutItem, BbaRun,
+// Walker) with the stage's style. What the stage sells and what each item does is its scene's data.
 #include <initializer_list>
 
 #include "platform/assets/registry.h"

@@ -48,7 +48,7 @@ void PutItem::Touch_Item() {
 }
 
 GameObject* PutItem::camera() const {
-  return mainCamera ? mainCamera : engine().mainCamera();
+  return camera_track::cameraOf(*this, mainCamera);
 }
 
 bool PutItem::inView() const {

@@ -128,18 +128,12 @@ void Bba08_Run::duckWalk() {
 }
 
 void Bba08_Run::cameraPan() {
-  GameObject* camera = mainCamera ? mainCamera : engine().mainCamera();
+  GameObject* camera = camera_track::cameraOf(*this, mainCamera);
   if (!camera) return;
   // On the track like every mover: a turn under way ends first, and none starts meanwhile.
-  if (!camera_track::beginPan(this, 2)) return;
-  Vec3 p = camera->position();
-  if (p.x >= camera_track::kLeftEnd) {
-    camera->setPosition({p.x - camera_track::kStep, p.y, p.z});
-  } else {
-    camera_track::endPan(this);
-    if (img_turn) img_turn->setSprite(sp_right);
-    camera_flg = 0;
-  }
+  if (!camera_track::beginPan(this, 2) || !camera_track::panStep(this, *camera, 2)) return;
+  if (img_turn) img_turn->setSprite(sp_right);
+  camera_flg = 0;
 }
 
 }  // namespace gu

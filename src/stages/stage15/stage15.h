@@ -26,8 +26,9 @@ bool isCapsule(const std::string& item);
 
 }  // namespace stage15
 
-// The toy stall's shop, and the capsule timer: 2.5 s after a capsule's use the changed figures
-// appear. The poll and the timer share `second`, the stall's one clock.
+// The toy stall's shop, sold out once the third slot is filled, and the capsule timer: 2.5 s
+// after a capsule's use the changed figures appear. The poll and the timer share `second`, the
+// stall's one clock.
 class getItem15 : public Shop {
  public:
   GameObject* bba = nullptr;
@@ -39,13 +40,13 @@ class getItem15 : public Shop {
   GameObject* pika_bba02 = nullptr;
   GameObject* pika_bba03 = nullptr;
 
+  getItem15() : Shop({.sellsOut = true}) {}
   void fields(Fields& f) override;
   void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
 
  private:
-  void purchase();
   void capsuleTimer();
 };
 

@@ -219,16 +219,10 @@ void SteerButton::frame() {
 }
 
 void SteerButton::followWithTheCamera() {
-  GameObject* camera = mainCamera ? mainCamera : engine().mainCamera();
-  if (!camera) return;
-  Vec3 cam = camera->position();
-  if (cam.x <= camera_track::kRightEnd) {
-    camera->setPosition({cam.x + camera_track::kStep, cam.y, cam.z});
-  } else {
-    if (img_turn) img_turn->setSprite(sp_left);
-    camera_flg = 0;
-    camera_track::endPan(this);
-  }
+  GameObject* camera = camera_track::cameraOf(*this, mainCamera);
+  if (!camera || !camera_track::panStep(this, *camera, 1)) return;
+  if (img_turn) img_turn->setSprite(sp_left);
+  camera_flg = 0;
 }
 
 }  // namespace gu

@@ -145,10 +145,6 @@ void Et_Run::setUp() {
   ufo_anim = ufo ? ufo->animator() : nullptr;
 }
 
-GameObject* Et_Run::camera() {
-  return mainCamera ? mainCamera : engine().mainCamera();
-}
-
 void Et_Run::frame() {
   camera_second += engine().frameTime();
   walk();
@@ -171,7 +167,7 @@ void Et_Run::walk() {
 
 void Et_Run::pullCamera() {
   if (camera_second < kPullDelay && camera_flg != 1) return;
-  GameObject* cam = camera();
+  GameObject* cam = camera_track::cameraOf(*this, mainCamera);
   // It waits for a pan under way to end, then holds the track: the turn button cannot take the
   // camera back while the alien keeps it at the doors.
   if (!cam || !camera_track::beginPan(this, 2)) return;

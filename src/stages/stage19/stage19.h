@@ -146,7 +146,6 @@ class Et_Run : public Component {
   void liftThem();
   void riseAlone();
   void leave();
-  GameObject* camera();
 };
 
 }  // namespace gu
