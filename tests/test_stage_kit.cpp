@@ -1,11 +1,13 @@
 // The stage kit: one class under many names, lists of records in scenes, declared lookups,
-// shared scene sounds and one animation controller per kind of character.
+// shared scene sounds, one animation controller per kind of character and the guarded slot use.
 #include <gtest/gtest.h>
 
 #include "platform/anim/animator.h"
 #include "platform/assets/load_error.h"
 #include "platform/render/text.h"
+#include "stage/put_item.h"
 #include "stage/stage_goods.h"
+#include "state/inisial.h"
 #include "support.h"
 
 namespace gu::test {
@@ -53,12 +55,35 @@ class Prober : public Component {
 };
 std::vector<std::string> Prober::marks;
 
+// Slot 2's use, counting what its guard let through and what the camera's place refused.
+class CountedUse : public PutItem {
+ public:
+  explicit CountedUse(Style style) : PutItem(2, style) {}
+  int uses = 0;
+  int refusals = 0;
+
+ protected:
+  void use(const std::string&) override { ++uses; }
+  void refused() override { ++refusals; }
+};
+
+using Guard = PutItem::Style;
+
 const ComponentRegistry& registry() {
   static ComponentRegistry r = [] {
     ComponentRegistry x;
     x.add("ProbeA", [] { return std::make_unique<Prober>("A"); });
     x.add("ProbeB", [] { return std::make_unique<Prober>("B"); });
     x.add<StageGoods>("StageGoods");
+    x.add("PlainUse", [] { return std::make_unique<CountedUse>(Guard{}); });
+    x.add("DoorsUse", [] {
+      return std::make_unique<CountedUse>(
+          Guard{.view = Guard::View::AtTheDoors, .holds = Guard::Holds::OwnReaction});
+    });
+    x.add("AnywhereUse", [] {
+      return std::make_unique<CountedUse>(
+          Guard{.view = Guard::View::Anywhere, .holds = Guard::Holds::LockOnly});
+    });
     return x;
   }();
   return r;
@@ -355,6 +380,54 @@ TEST(StageKit, ALookupThatWasNotDeclaredIsAFault) {
   t.engine->loadSceneNow("s");
   Component& probe = *t.engine->find("logic")->components()[0];
   EXPECT_THROW(probe.find("item_back"), ContentFault);
+}
+
+TEST(StageKit, TheGuardedSlotUseLetsThroughWhatItsStyleAllows) {
+  struct Case {
+    const char* why;
+    const char* use;
+    float cameraX;
+    int lock, ownReaction, otherReaction, decided;
+    int uses, refusals;
+  };
+  const Case cases[] = {
+      {"the plain use, nothing holding", "PlainUse", 0, 0, 0, 0, 0, 1, 0},
+      {"the plain use from the next room is refused", "PlainUse", 8, 0, 0, 0, 0, 0, 1},
+      {"the plain use waits for any slot's reaction", "PlainUse", 0, 0, 0, 1, 0, 0, 0},
+      {"the plain use under the input lock", "PlainUse", 0, 1, 0, 0, 0, 0, 0},
+      {"no use once the stage is decided", "PlainUse", 0, 0, 0, 0, 1, 0, 0},
+      {"at the doors: on the camera's way is refused", "DoorsUse", 3, 0, 0, 0, 0, 0, 1},
+      {"at the doors: the doors' end itself", "DoorsUse", -0.11f, 0, 0, 0, 0, 1, 0},
+      {"at the doors: another slot's reaction holds nothing", "DoorsUse", -0.11f, 0, 0, 1, 0, 1, 0},
+      {"at the doors: its own reaction holds it", "DoorsUse", -0.11f, 0, 1, 0, 0, 0, 0},
+      {"at the doors: a decided stage refuses nothing", "DoorsUse", 3, 0, 0, 0, 1, 0, 0},
+      {"anywhere: the next room too", "AnywhereUse", 8, 0, 0, 0, 0, 1, 0},
+      {"anywhere: its own reaction holds nothing", "AnywhereUse", 0, 0, 1, 1, 0, 1, 0},
+      {"anywhere: the input lock holds it", "AnywhereUse", 0, 1, 0, 0, 0, 0, 0},
+  };
+  TempAssets a;
+  a.file("scenes/s.json", scene(R"({"name": "item02"}, {"name": "cam"},
+      {"name": "logic", "components": [{"type": "StageGoods", "goods": []}]},
+      {"name": "PlainUse", "components": [{"type": "PlainUse", "mainCamera": "cam"}]},
+      {"name": "DoorsUse", "components": [{"type": "DoorsUse", "mainCamera": "cam"}]},
+      {"name": "AnywhereUse", "components": [{"type": "AnywhereUse", "mainCamera": "cam"}]})"));
+  TestEngine t(a, registry());
+  for (const Case& c : cases) {
+    t.engine->loadSceneNow("s");
+    Inisial::stageStateReset();
+    Inisial::goal_move = 0;
+    Inisial::popup_lock = c.lock;
+    Inisial::item02_interval = c.ownReaction;
+    Inisial::item03_interval = c.otherReaction;
+    Inisial::game_goal = c.decided;
+    t.engine->find("cam")->setPosition({c.cameraX, 0, 0});
+    auto* use = t.engine->find(c.use)->component<CountedUse>();
+    ASSERT_TRUE(use) << c.why;
+    use->Touch_Item();
+    EXPECT_EQ(use->uses, c.uses) << c.why;
+    EXPECT_EQ(use->refusals, c.refusals) << c.why;
+  }
+  Inisial::stageStateReset();
 }
 
 }  // namespace

@@ -65,10 +65,12 @@ void run(GameObject* bba, bool poseTable) {
 
 void Walker::fields(Fields& f) {
   f("bba", bba);
+  f("bgm_sound", bgm_sound);
 }
 
 void Walker::setUp() {
   bba_anim = bba ? bba->animator() : nullptr;
+  if (style_.startsMusic) bgm_sound.play();
 }
 
 void Walker::frame() {

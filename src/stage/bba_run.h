@@ -27,18 +27,30 @@ void run(GameObject* bba, bool poseTable);
 
 }  // namespace approach
 
-// An old woman who only walks: the friends of the three-women floors, and the base of their
-// leaders' scripts. The approach variant, and what may hold her still, are its Style.
+// An old woman who only walks: the friends of the three-women floors, and the base of the
+// scripts of the floors whose old woman does more than walk and react. The approach variant,
+// what may hold her still and whether she starts the floor's music are its Style.
 class Walker : public Component {
  public:
   struct Style {
     bool poseTable = false;     // fixed poses per window instead of a small step every frame
     bool (*walks)() = nullptr;  // while false she stands (stage 12's hold, stage 19's size)
+    bool startsMusic = false;   // her set-up starts the floor's music, as the leader's does
+
+    // The same walk for the floor's leading old woman, who starts the music.
+    constexpr Style leading() const {
+      Style s = *this;
+      s.startsMusic = true;
+      return s;
+    }
   };
 
   GameObject* bba = nullptr;
   Animator* bba_anim = nullptr;
-  float second = 0;  // declared by every walker; nothing reads it
+  float second = 0;  // the walk never reads it: a floor's own script times with it
+  // The floor's music: the leader starts it (startsMusic); any walker may carry it for the
+  // floor's clear to stop.
+  AudioSource bgm_sound;
 
   explicit Walker(Style style) : style_(style) {}
 

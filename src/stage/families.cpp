@@ -27,6 +27,11 @@ void addFamily(ComponentRegistry& r, const StageFamily& family) {
   }
 }
 
+void addWalkers(ComponentRegistry& r, std::initializer_list<const char*> names,
+                Walker::Style style) {
+  for (const char* name : names) r.add(name, [style] { return std::make_unique<Walker>(style); });
+}
+
 void registerFrameComponents(ComponentRegistry& r) {
   r.add<TimeDisp>("TimeDisp");
   r.add<Door_Controll>("Door_Controll");

@@ -1,7 +1,9 @@
 #pragma once
 // Registering a stage's family scripts under the names its scene uses: its shop, the uses of
-// its three item slots and its old woman's walk, each one shared class (Shop, PutItem, BbaRun)
-// with the stage's style. What the stage sells and what each item does is its scene's data.
+// its three item slots and its old woman's walk, each one shared class (Shop, PutItem, BbaRun,
+// Walker) with the stage's style. What the stage sells and what each item does is its scene's data.
+#include <initializer_list>
+
 #include "platform/scene/registry.h"
 #include "stage/bba_run.h"
 #include "stage/get_item.h"
@@ -19,6 +21,10 @@ struct StageFamily {
 };
 
 void addFamily(ComponentRegistry& registry, const StageFamily& family);
+
+// Old women who only walk (Walker), registered under each of `names` with one style.
+void addWalkers(ComponentRegistry& registry, std::initializer_list<const char*> names,
+                Walker::Style style);
 
 // The frame's scripts every stage scene carries (countdown, clear, popups, dragging, turning).
 void registerFrameComponents(ComponentRegistry& registry);

@@ -63,8 +63,16 @@ void Shop::purchase() {
   const Good* good = pickedGood();
   if (!good || !canAfford(*good)) return;
   fillSlot(*good);
-  Inisial::all_money -= good->price;
+  Inisial::all_money -= charged(*good);
+  if (style_.sellsOut && Inisial::item_num == 3) sellOut();
   openPurchasePopup();
+}
+
+void Shop::sellOut() {
+  for (const Good& g : goods_->goods) {
+    hide(g.on_sale);
+    hide(g.label);
+  }
 }
 
 const Good* Shop::pickedGood() {

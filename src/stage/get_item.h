@@ -18,6 +18,7 @@ class Shop : public Component, public UnlockPoller {
  public:
   struct Style {
     bool logPicks = false;  // write every picked tag, and "Error" when too poor, to the log
+    bool sellsOut = false;  // the third slot filled, every good and price tag leaves the stall
   };
 
   GameObject* item01 = nullptr;
@@ -56,11 +57,14 @@ class Shop : public Component, public UnlockPoller {
   bool canAfford(const Good& good);
   // Puts the good into the next free slot (slots 1..3).
   void fillSlot(const Good& good);
+  // The coins a purchase of the good takes: its price, unless the floor charges otherwise.
+  virtual int charged(const Good& good) { return good.price; }
   // The purchase popup, with the input lock held (the countdown keeps running).
   void openPurchasePopup();
 
  private:
   void purchase();
+  void sellOut();
   Style style_;
   const StageGoods* goods_ = nullptr;
 };

@@ -40,11 +40,35 @@ void PutItem::setUp() {
 
 void PutItem::Touch_Item() {
   if (style_.logLock) engine().log().write(std::to_string(Inisial::popup_lock));
-  GameObject* camera = mainCamera ? mainCamera : engine().mainCamera();
-  if (camera && camera->position().x > camera_track::kRightEnd) return;
-  if (useLocked() || stageDecided()) return;
-  put_sound.play();
+  if (stageDecided()) return;
+  if (!inView()) return refused();
+  if (held()) return;
+  if (style_.putSound) put_sound.play();
   use(slotItem(slot_));
+}
+
+GameObject* PutItem::camera() const {
+  return camera_track::cameraOf(*this, mainCamera);
+}
+
+bool PutItem::inView() const {
+  const GameObject* cam = camera();
+  if (!cam || style_.view == Style::View::Anywhere) return true;
+  float end =
+      style_.view == Style::View::AtTheDoors ? camera_track::kLeftEnd : camera_track::kRightEnd;
+  return cam->position().x <= end;
+}
+
+bool PutItem::held() const {
+  switch (style_.holds) {
+    case Style::Holds::AnyReaction:
+      return useLocked();
+    case Style::Holds::OwnReaction:
+      return Inisial::popup_lock == 1 || slotInterval(slot_) == 1;
+    case Style::Holds::LockOnly:
+      break;
+  }
+  return Inisial::popup_lock == 1;
 }
 
 void PutItem::use(const std::string& itemName) {

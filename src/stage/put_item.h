@@ -3,7 +3,9 @@
 // item starts its reaction and pauses the countdown; a wrong item starts its reaction and costs
 // time; what each item does is the scene's StageGoods. One class serves the three slots of
 // every stage (Put_Item01, Put02_Item03, ...): it differs only in the slot it serves and its
-// Style.
+// Style. It is also every floor's guarded use: the guard (the stage decided, where the camera
+// stands, the input lock and the reactions) is its Style, and a floor whose items do something
+// of their own overrides use(), as floor 4 does.
 #include <string>
 
 #include "platform/audio/audio.h"
@@ -19,7 +21,22 @@ class Animator;
 class PutItem : public Component, public SlotUse {
  public:
   struct Style {
+    // Where the camera must stand for a use to go ahead.
+    enum class View {
+      NotNextDoor,  // anywhere but the next room: at the doors or on its way
+      AtTheDoors,   // right at the doors' end of its track
+      Anywhere,     // the floor's use looks at the camera itself
+    };
+    // What holds a use back, besides the input lock.
+    enum class Holds {
+      AnyReaction,  // a reaction running from any slot
+      OwnReaction,  // a reaction running from this slot
+      LockOnly,     // nothing else
+    };
     bool logLock = false;  // write the input lock's value to the log at every use (slot 1)
+    View view = View::NotNextDoor;
+    Holds holds = Holds::AnyReaction;
+    bool putSound = true;  // the put sound at every use let through (else the floor's use plays)
   };
 
   GameObject* bba = nullptr;
@@ -42,13 +59,19 @@ class PutItem : public Component, public SlotUse {
  protected:
   int slot() const { return slot_; }
   const StageGoods* goods() const { return goods_; }
+  GameObject* camera() const;  // the scene's camera (mainCamera, or the engine's)
   // The use of this slot's item once the guards and locks have let it through.
   virtual void use(const std::string& itemName);
+  // A use the camera's place refused (the stage undecided).
+  virtual void refused() {}
   // Her reaction: its animator flag on, the slot's reaction running (unless told otherwise),
   // the slot image gone for good.
   void startReaction(const std::string& flag, bool withInterval = true);
 
  private:
+  // The guard after the decided stage: the camera where the style wants it, nothing holding.
+  bool inView() const;
+  bool held() const;
   int slot_;
   Style style_;
   const StageGoods* goods_ = nullptr;

@@ -37,11 +37,22 @@ void freeTrack() {
   Scroll_Side::camera_pan = 0;
 }
 
-}  // namespace camera_track
-
-GameObject* Scroll_Side::camera() {
-  return mainCamera ? mainCamera : engine().mainCamera();
+bool panStep(const void* owner, GameObject& camera, int direction) {
+  Vec3 p = camera.position();
+  bool left = direction == 2;
+  if (left ? p.x >= kLeftEnd : p.x <= kRightEnd) {
+    camera.setPosition({p.x + (left ? -kStep : kStep), p.y, p.z});
+    return false;
+  }
+  endPan(owner);
+  return true;
 }
+
+GameObject* cameraOf(const Component& self, GameObject* given) {
+  return given ? given : self.engine().mainCamera();
+}
+
+}  // namespace camera_track
 
 void Scroll_Side::setUp() {
   obj_button = find("Turn_Button");
@@ -51,7 +62,7 @@ void Scroll_Side::setUp() {
 void Scroll_Side::OnRD() {
   // Decided from the winning move on, not only from the goal: the doors close in view.
   if (Inisial::popup_lock == 1 || stageDecided()) return;
-  GameObject* cam = camera();
+  GameObject* cam = cameraOf(*this, mainCamera);
   if (!cam) return;
   float x = cam->position().x;
   int wanted = x <= kLeftEnd ? 1 : x >= kRightEnd ? 2 : 0;
@@ -59,26 +70,11 @@ void Scroll_Side::OnRD() {
 }
 
 void Scroll_Side::frame() {
-  GameObject* cam = camera();
-  if (!cam) return;
-  Vec3 p = cam->position();
-  if (direction == 2) {
-    if (p.x >= kLeftEnd) {
-      cam->setPosition({p.x - kStep, p.y, p.z});
-    } else {
-      direction = 0;
-      endPan(this);
-      if (img_turn) img_turn->setSprite(sp_right);
-    }
-  } else if (direction == 1) {
-    if (p.x <= kRightEnd) {
-      cam->setPosition({p.x + kStep, p.y, p.z});
-    } else {
-      direction = 0;
-      endPan(this);
-      if (img_turn) img_turn->setSprite(sp_left);
-    }
-  }
+  GameObject* cam = cameraOf(*this, mainCamera);
+  if (!cam || (direction != 1 && direction != 2)) return;
+  if (!panStep(this, *cam, direction)) return;
+  if (img_turn) img_turn->setSprite(direction == 2 ? sp_right : sp_left);
+  direction = 0;
 }
 
 }  // namespace gu

@@ -17,6 +17,13 @@ inline constexpr float kStep = 0.15f;
 bool beginPan(const void* owner, int direction);
 void endPan(const void* owner);
 void freeTrack();
+
+// One frame of `owner`'s pan towards an end (1 right, 2 left): a step, or once past that end the
+// track given up. True in the frame the pan ends.
+bool panStep(const void* owner, GameObject& camera, int direction);
+
+// The camera a script was given (its "mainCamera" field), or the scene's main camera.
+GameObject* cameraOf(const Component& self, GameObject* given);
 }  // namespace camera_track
 
 class Scroll_Side : public Component {
@@ -42,9 +49,6 @@ class Scroll_Side : public Component {
   void setUp() override;
   void frame() override;
   void OnRD();
-
- private:
-  GameObject* camera();
 };
 
 }  // namespace gu

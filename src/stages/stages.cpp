@@ -4,59 +4,45 @@
 
 namespace gu {
 
-namespace stage04 {
-void registerComponents(ComponentRegistry& registry);
-}
-namespace stage05 {
-void registerComponents(ComponentRegistry& registry);
-}
-namespace stage06 {
-void registerComponents(ComponentRegistry& registry);
-}
-namespace stage07 {
-void registerComponents(ComponentRegistry& registry);
-}
-namespace stage08 {
-void registerComponents(ComponentRegistry& registry);
-}
-namespace stage09 {
-void registerComponents(ComponentRegistry& registry);
-}
-namespace stage10 {
-void registerComponents(ComponentRegistry& registry);
-}
-namespace stage11 {
-void registerComponents(ComponentRegistry& registry);
-}
-namespace stage12 {
-void registerComponents(ComponentRegistry& registry);
-}
-namespace stage13 {
-void registerComponents(ComponentRegistry& registry);
-}
-namespace stage14 {
-void registerComponents(ComponentRegistry& registry);
-}
-namespace stage15 {
-void registerComponents(ComponentRegistry& registry);
-}
-namespace stage16 {
-void registerComponents(ComponentRegistry& registry);
-}
-namespace stage17 {
-void registerComponents(ComponentRegistry& registry);
-}
-namespace stage18 {
-void registerComponents(ComponentRegistry& registry);
-}
-namespace stage19 {
-void registerComponents(ComponentRegistry& registry);
-}
-namespace stage20 {
-void registerComponents(ComponentRegistry& registry);
-}
+// Every floor whose folder registers scripts of its own (src/stages/stageNN/register.cpp
+// defines stageNN::registerComponents): its number and its folder. A new floor is one line here.
+#define GU_FLOOR_FOLDERS(FLOOR) \
+  FLOOR(4, stage04)             \
+  FLOOR(5, stage05)             \
+  FLOOR(6, stage06)             \
+  FLOOR(7, stage07)             \
+  FLOOR(8, stage08)             \
+  FLOOR(9, stage09)             \
+  FLOOR(10, stage10)            \
+  FLOOR(11, stage11)            \
+  FLOOR(12, stage12)            \
+  FLOOR(13, stage13)            \
+  FLOOR(14, stage14)            \
+  FLOOR(15, stage15)            \
+  FLOOR(16, stage16)            \
+  FLOOR(17, stage17)            \
+  FLOOR(18, stage18)            \
+  FLOOR(19, stage19)            \
+  FLOOR(20, stage20)
+
+#define GU_DECLARE_FLOOR(number, folder)                \
+  namespace folder {                                    \
+  void registerComponents(ComponentRegistry& registry); \
+  }
+GU_FLOOR_FOLDERS(GU_DECLARE_FLOOR)
+#undef GU_DECLARE_FLOOR
 
 namespace {
+
+struct FloorFolder {
+  int number;
+  void (*registerComponents)(ComponentRegistry& registry);
+};
+
+#define GU_FLOOR_ENTRY(number, folder) {number, folder::registerComponents},
+const FloorFolder kFloorFolders[] = {GU_FLOOR_FOLDERS(GU_FLOOR_ENTRY)};
+#undef GU_FLOOR_ENTRY
+#undef GU_FLOOR_FOLDERS
 
 // Stages whose shop, item uses and walker are the frame's shared scripts, named for the stage.
 // What each sells and what each item does is in its scene (StageGoods).
@@ -81,23 +67,7 @@ const StageFamily kFamilies[] = {
 
 void registerStageComponents(ComponentRegistry& r) {
   for (const StageFamily& family : kFamilies) addFamily(r, family);
-  stage04::registerComponents(r);
-  stage05::registerComponents(r);
-  stage06::registerComponents(r);
-  stage07::registerComponents(r);
-  stage08::registerComponents(r);
-  stage09::registerComponents(r);
-  stage10::registerComponents(r);
-  stage11::registerComponents(r);
-  stage12::registerComponents(r);
-  stage13::registerComponents(r);
-  stage14::registerComponents(r);
-  stage15::registerComponents(r);
-  stage16::registerComponents(r);
-  stage17::registerComponents(r);
-  stage18::registerComponents(r);
-  stage19::registerComponents(r);
-  stage20::registerComponents(r);
+  for (const FloorFolder& floor : kFloorFolders) floor.registerComponents(r);
 }
 
 }  // namespace gu

@@ -107,14 +107,10 @@ int hitAreaFor(int window) {
   return window == 0 ? -1 : 0;
 }
 
-void Bba05_Run::fields(Fields& f) {
-  f("bba", bba);
-}
-
 void Bba05_Run::frame() {
   delayedUnlockPoll(second, engine().frameTime());
+  Walker::frame();
   if (Inisial::game_over == 1 || Inisial::game_goal == 1 || Inisial::time_stop == 1) return;
-  approach::run(bba, false);
   int area = hitAreaFor(approach::window(Inisial::second, Inisial::all_time));
   if (area >= 0) hit_area = area;
 }

@@ -8,6 +8,7 @@
 #include "platform/audio/audio.h"
 #include "platform/scene/component.h"
 #include "platform/scene/registry.h"
+#include "stage/bba_run.h"
 #include "state/digits.h"
 #include "state/input_lock.h"
 
@@ -56,16 +57,15 @@ class Renda : public Component {
   void afterFall();
 };
 
-// Her approach, the hit area (where she stands over the manhole) and the stage's delayed unlock.
-class Bba05_Run : public Component, public UnlockPoller {
+// Her approach (a small step every frame of a window), the hit area (where she stands over the
+// manhole) and the stage's delayed unlock (timed with `second`).
+class Bba05_Run : public Walker, public UnlockPoller {
  public:
-  GameObject* bba = nullptr;
-  float second = 0;
   // 1 while she is over the manhole. Class-wide: it keeps its value across visits to the stage
   // until her first approach step writes it.
   static int hit_area;
 
-  void fields(Fields& f) override;
+  Bba05_Run() : Walker({false, nullptr}) {}
   void frame() override;
 };
 

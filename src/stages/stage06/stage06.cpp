@@ -2,7 +2,6 @@
 
 #include "platform/anim/animator.h"
 #include "platform/scene/engine_view.h"
-#include "stage/frame_names.h"
 #include "stage/penalty.h"
 #include "stage/scroll_side.h"
 #include "state/inisial.h"
@@ -34,38 +33,28 @@ bool stage06::isDogFood(const std::string& item) {
 }
 
 void Put06_Item::fields(Fields& f) {
-  f("bba", bba);
+  PutItem::fields(f);
   f("dog", dog);
-  f("mainCamera", mainCamera);
-  f("put_sound", put_sound);
   f("dog_baw", dog_baw);
 }
 
-void Put06_Item::handlers(Handlers& h) {
-  h("Touch_Item", &Put06_Item::Touch_Item);
-}
-
 void Put06_Item::lookups(Lookups& l) {
-  l.object(frame_names::slotName(slot_));
+  PutItem::lookups(l);
   for (const char* pack : kPacks) l.tag(pack);
   for (const char* flag : {kEatFlag, kFleeFlag}) l.parameter(bba, flag);
   for (const char* flag : {kDogRunFlag, kDogEatFlag}) l.parameter(dog, flag);
 }
 
 void Put06_Item::setUp() {
-  bba_anim = bba ? bba->animator() : nullptr;
+  PutItem::setUp();
   dog_anim = dog ? dog->animator() : nullptr;
-  item = find(frame_names::slotName(slot_));
 }
 
-void Put06_Item::Touch_Item() {
-  if (stageDecided()) return;
-  if (Inisial::popup_lock == 1) return;
-  if (!isDogFood(slotItem(slot_))) return;
-  if (slotInterval(slot_) == 1) return;
+void Put06_Item::use(const std::string& itemName) {
+  if (!isDogFood(itemName)) return;
   put_sound.play();
-  GameObject* camera = mainCamera ? mainCamera : engine().mainCamera();
-  float x = camera ? camera->position().x : camera_track::kLeftEnd;
+  GameObject* cam = camera();
+  float x = cam ? cam->position().x : camera_track::kLeftEnd;
   if (x <= camera_track::kRightEnd)
     feedHer();
   else
@@ -89,8 +78,8 @@ void Put06_Item::feedHer() {
     setFlag(bba_anim, kEatFlag, true);
     penalty::take(kPenalty);
   }
-  slotInterval(slot_) = 1;
-  if (slot_ == 2) engine().log().write("put02" + std::to_string(Inisial::stage06_bba_eatnum));
+  slotInterval(slot()) = 1;
+  if (slot() == 2) engine().log().write("put02" + std::to_string(Inisial::stage06_bba_eatnum));
 }
 
 void Put06_Item::feedDog() {

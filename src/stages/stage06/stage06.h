@@ -11,7 +11,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/registry.h"
 #include "stage/bba_run.h"
-#include "stage/slot_use.h"
+#include "stage/put_item.h"
 
 namespace gu {
 
@@ -43,29 +43,26 @@ bool isDogFood(const std::string& item);
 
 // Using a pack from slot 1 or 2 (Put06_Item01, Put06_Item02): the camera's end of its track
 // picks who gets it. Only this slot's own reaction blocks it, not the other slot's.
-class Put06_Item : public Component, public SlotUse {
+class Put06_Item : public PutItem {
  public:
-  explicit Put06_Item(int slot) : slot_(slot) {}
+  explicit Put06_Item(int slot) : PutItem(slot, kGuard) {}
 
-  GameObject* bba = nullptr;
-  Animator* bba_anim = nullptr;
   GameObject* dog = nullptr;
   Animator* dog_anim = nullptr;
-  GameObject* mainCamera = nullptr;
-  GameObject* item = nullptr;  // the slot image "item01" or "item02"
-  AudioSource put_sound;
   AudioSource dog_baw;
 
   void fields(Fields& f) override;
-  void handlers(Handlers& h) override;
   void lookups(Lookups& l) override;
   void setUp() override;
-  void Touch_Item() override;
+
+ protected:
+  void use(const std::string& itemName) override;
 
  private:
+  static constexpr Style kGuard{
+      .view = Style::View::Anywhere, .holds = Style::Holds::OwnReaction, .putSound = false};
   void feedHer();
   void feedDog();
-  int slot_;
 };
 
 // Her approach (a small step every frame of a window) and her reactions to the dog food: the

@@ -101,7 +101,7 @@ void Answer07_Put::answer(int button) {
 }
 
 void Bba07_Run::fields(Fields& f) {
-  f("bba", bba);
+  Walker::fields(f);
   f("question01_bar", question01_bar);
   f("question02_bar", question02_bar);
   f("question03_bar", question03_bar);
@@ -111,19 +111,17 @@ void Bba07_Run::fields(Fields& f) {
   f("answer01", answer01);
   f("answer02", answer02);
   f("answer03", answer03);
-  f("bgm_sound", bgm_sound);
 }
 
 void Bba07_Run::setUp() {
-  bba_anim = bba ? bba->animator() : nullptr;
+  Walker::setUp();
   img_answer01 = imageOf(answer01_btn);
   img_answer02 = imageOf(answer02_btn);
   img_answer03 = imageOf(answer03_btn);
-  bgm_sound.play();
 }
 
 void Bba07_Run::frame() {
-  approach::run(bba, false);
+  Walker::frame();
   verdict();
   releaseLock();
 }

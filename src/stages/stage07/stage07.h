@@ -8,6 +8,7 @@
 #include "platform/audio/audio.h"
 #include "platform/scene/component.h"
 #include "platform/scene/registry.h"
+#include "stage/bba_run.h"
 #include "state/input_lock.h"
 
 namespace gu::stage07 {
@@ -57,12 +58,11 @@ class Answer07_Put : public Component, public UnlockPoller {
   void answer(int button);
 };
 
-// Her approach and what follows each answer: the clear after a wrong one, the next question
+// Her approach (a small step every frame of a window), which starts the stage music, and what
+// follows each answer (timed with `second`): the clear after a wrong one, the next question
 // after a right one.
-class Bba07_Run : public Component {
+class Bba07_Run : public Walker {
  public:
-  GameObject* bba = nullptr;
-  Animator* bba_anim = nullptr;
   GameObject* question01_bar = nullptr;
   GameObject* question02_bar = nullptr;
   GameObject* question03_bar = nullptr;
@@ -73,10 +73,9 @@ class Bba07_Run : public Component {
   Sprite* img_answer02 = nullptr;
   Sprite* img_answer03 = nullptr;
   SpriteRef answer01, answer02, answer03;
-  float second = 0;
   int lock_flg = 0;
-  AudioSource bgm_sound;
 
+  Bba07_Run() : Walker({false, nullptr, true}) {}
   void fields(Fields& f) override;
   void lookups(Lookups& l) override;
   void setUp() override;

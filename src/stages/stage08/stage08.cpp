@@ -88,10 +88,9 @@ void Touch08_Item::duckOut() {
 }
 
 void Bba08_Run::fields(Fields& f) {
-  f("bba", bba);
+  Walker::fields(f);
   f("kogamo", kogamo);
   f("kamo", kamo);
-  f("bgm_sound", bgm_sound);
   f("kogamo_sound", kogamo_sound);
   f("mainCamera", mainCamera);
   f("sp_left", sp_left);
@@ -103,14 +102,13 @@ void Bba08_Run::lookups(Lookups& l) {
 }
 
 void Bba08_Run::setUp() {
-  bba_anim = bba ? bba->animator() : nullptr;
+  Walker::setUp();
   obj_button = find(frame_names::kTurnButton);
   img_turn = imageOf(obj_button);
-  bgm_sound.play();
 }
 
 void Bba08_Run::frame() {
-  approach::run(bba, false);
+  Walker::frame();
   moveLeft(kamo, kDuckStep);
   if (Inisial::item01_interval == 1) duckWalk();
 }
@@ -130,18 +128,12 @@ void Bba08_Run::duckWalk() {
 }
 
 void Bba08_Run::cameraPan() {
-  GameObject* camera = mainCamera ? mainCamera : engine().mainCamera();
+  GameObject* camera = camera_track::cameraOf(*this, mainCamera);
   if (!camera) return;
   // On the track like every mover: a turn under way ends first, and none starts meanwhile.
-  if (!camera_track::beginPan(this, 2)) return;
-  Vec3 p = camera->position();
-  if (p.x >= camera_track::kLeftEnd) {
-    camera->setPosition({p.x - camera_track::kStep, p.y, p.z});
-  } else {
-    camera_track::endPan(this);
-    if (img_turn) img_turn->setSprite(sp_right);
-    camera_flg = 0;
-  }
+  if (!camera_track::beginPan(this, 2) || !camera_track::panStep(this, *camera, 2)) return;
+  if (img_turn) img_turn->setSprite(sp_right);
+  camera_flg = 0;
 }
 
 }  // namespace gu

@@ -10,6 +10,7 @@
 #include "platform/render/sprite.h"
 #include "platform/scene/component.h"
 #include "platform/scene/registry.h"
+#include "stage/bba_run.h"
 #include "state/input_lock.h"
 
 namespace gu {
@@ -63,16 +64,13 @@ class Touch08_Item : public Component, public UnlockPoller {
   void duckOut();
 };
 
-// Her approach, the duck's walk, and once the duckling is out: its walk, the camera pan back
+// Her approach (a small step every frame of a window), which starts the stage music, the duck's
+// walk, and once the duckling is out (`second` counts from then): its walk, the camera pan back
 // to the elevator and the clear.
-class Bba08_Run : public Component {
+class Bba08_Run : public Walker {
  public:
-  GameObject* bba = nullptr;
-  Animator* bba_anim = nullptr;
   GameObject* kogamo = nullptr;
   GameObject* kamo = nullptr;
-  float second = 0;
-  AudioSource bgm_sound;
   AudioSource kogamo_sound;
   GameObject* mainCamera = nullptr;
   int direction = 0;  // declared; the pan needs no direction
@@ -81,6 +79,7 @@ class Bba08_Run : public Component {
   Sprite* img_turn = nullptr;
   SpriteRef sp_left, sp_right;
 
+  Bba08_Run() : Walker({false, nullptr, true}) {}
   void fields(Fields& f) override;
   void lookups(Lookups& l) override;
   void setUp() override;

@@ -94,10 +94,6 @@ void Bba09_Run::setUp() {
   img_turn = imageOf(obj_button);
 }
 
-GameObject* Bba09_Run::camera() {
-  return mainCamera ? mainCamera : engine().mainCamera();
-}
-
 void Bba09_Run::frame() {
   approach::run(bba, false);
   if (Inisial::item01_interval == 1) {
@@ -132,16 +128,10 @@ void Bba09_Run::roll() {
 }
 
 void Bba09_Run::panBack() {
-  GameObject* cam = camera();
+  GameObject* cam = camera_track::cameraOf(*this, mainCamera);
   if (!cam) return;
   // A pan already under way (the turn button's) runs to its end first.
-  if (!camera_track::beginPan(this, 2)) return;
-  Vec3 p = cam->position();
-  if (p.x >= camera_track::kLeftEnd) {
-    cam->setPosition({p.x - camera_track::kStep, p.y, p.z});
-    return;
-  }
-  camera_track::endPan(this);
+  if (!camera_track::beginPan(this, 2) || !camera_track::panStep(this, *cam, 2)) return;
   if (img_turn) img_turn->setSprite(sp_right);
 }
 

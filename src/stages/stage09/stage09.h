@@ -61,7 +61,6 @@ class Bba09_Run : public BbaRun {
  private:
   void roll();
   void panBack();
-  GameObject* camera();
 };
 
 }  // namespace gu

@@ -6,7 +6,6 @@
 #include "platform/physics/collider.h"
 #include "platform/scene/engine_view.h"
 #include "stage/bba_run.h"
-#include "stage/scroll_side.h"
 #include "state/inisial.h"
 #include "state/input_lock.h"
 #include "state/objects.h"
@@ -16,55 +15,42 @@ namespace gu {
 using namespace stage10;
 
 void put10_Item::fields(Fields& f) {
-  f("bba", bba);
-  f("mainCamera", mainCamera);
+  PutItem::fields(f);
   f("magic_hand", magic_hand);
-  f("put_sound", put_sound);
   f("bgm_sound", bgm_sound);
   f("time_stop_snd", time_stop_snd);
   f("error_snd", error_snd);
 }
 
 void put10_Item::lookups(Lookups& l) {
-  for (const char* name : {"item01", "Turn_Button", "item_back"}) l.object(name);
+  PutItem::lookups(l);
+  for (const char* name : {"Turn_Button", "item_back"}) l.object(name);
   l.tag(kStopwatch);
   l.parameter(bba, "bba_stop");
 }
 
-void put10_Item::handlers(Handlers& h) {
-  h("Touch_Item", &put10_Item::Touch_Item);
-}
-
 void put10_Item::setUp() {
-  bba_anim = bba ? bba->animator() : nullptr;
-  item01 = find("item01");
+  PutItem::setUp();
   turn_btn = find("Turn_Button");
   item_back = find("item_back");
 }
 
 void put10_Item::frame() {
-  if (shake_ <= 0 || !item01) return;
+  if (shake_ <= 0 || !item) return;
   shake_ -= engine().frameTime();
   bool shaking = shake_ > 0 && !engine().reducedMotion();  // the refusal sound says it alone
   float dx = shaking ? kShakeWidth * std::sin(shake_ * kShakeRate) : 0.0f;
-  item01->pose().offset = {dx, 0};
+  item->pose().offset = {dx, 0};
 }
 
-void put10_Item::Touch_Item() {
-  // The stop hides the turn button for good, so it may only start while the camera stands at
-  // the elevator end of its track: anywhere else the hand and she would stay out of view.
-  if (stageDecided()) return;
-  GameObject* camera = mainCamera ? mainCamera : engine().mainCamera();
-  if (camera && camera->position().x > camera_track::kLeftEnd) {
-    if (Inisial::item01 == kStopwatch && Inisial::item01_interval != 1) {
-      shake_ = kShakeLength;
-      error_snd.play();
-    }
-    return;
-  }
-  if (Inisial::popup_lock == 1) return;
-  if (Inisial::item01 != kStopwatch) return;
-  if (Inisial::item01_interval == 1) return;
+void put10_Item::refused() {
+  if (Inisial::item01 != kStopwatch || Inisial::item01_interval == 1) return;
+  shake_ = kShakeLength;
+  error_snd.play();
+}
+
+void put10_Item::use(const std::string& itemName) {
+  if (itemName != kStopwatch) return;
   bgm_sound.stop();
   put_sound.play();
   time_stop_snd.play();
@@ -75,13 +61,12 @@ void put10_Item::Touch_Item() {
   Inisial::time_stop = 1;
   Inisial::second -= kStopCost;
   show(magic_hand);
-  if (item01) item01->hideWithChildren();
+  if (item) item->hideWithChildren();
 }
 
 void Bba10_Run::fields(Fields& f) {
-  f("bba", bba);
+  Walker::fields(f);
   f("magic_hand", magic_hand);
-  f("bgm_sound", bgm_sound);
   f("time_stop_snd", time_stop_snd);
   f("shoutotsu_snd", shoutotsu_snd);
 }
@@ -92,16 +77,13 @@ void Bba10_Run::lookups(Lookups& l) {
 }
 
 void Bba10_Run::setUp() {
-  bba_anim = bba ? bba->animator() : nullptr;
+  Walker::setUp();
   hide(magic_hand);
-  bgm_sound.play();  // the stage music starts with her walk, as on every floor
 }
 
 void Bba10_Run::frame() {
-  if (Inisial::game_over != 1 && Inisial::game_goal != 1 && Inisial::time_stop != 1) {
-    approach::run(bba, true);
-    crashIfAside();
-  }
+  Walker::frame();
+  if (Inisial::game_over != 1 && Inisial::game_goal != 1 && Inisial::time_stop != 1) crashIfAside();
   endStop();
 }
 

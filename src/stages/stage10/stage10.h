@@ -9,7 +9,8 @@
 #include "platform/audio/audio.h"
 #include "platform/scene/component.h"
 #include "platform/scene/registry.h"
-#include "stage/slot_use.h"
+#include "stage/bba_run.h"
+#include "stage/put_item.h"
 
 namespace gu {
 
@@ -38,44 +39,44 @@ inline constexpr int kReleased = 2;  // the hand was let go over her
 // freezes, the hand comes out and the turn button goes away for the rest of the stage. From the
 // stall's view it is refused (the turn button would be gone with the camera there): the slot
 // shakes with the refusal sound, so the player turns back.
-class put10_Item : public Component, public SlotUse {
+class put10_Item : public PutItem {
  public:
-  GameObject* bba = nullptr;
-  Animator* bba_anim = nullptr;
-  GameObject* mainCamera = nullptr;
-  GameObject* item01 = nullptr;
   GameObject* magic_hand = nullptr;
   GameObject* turn_btn = nullptr;
   GameObject* item_back = nullptr;
-  AudioSource put_sound;
   AudioSource bgm_sound;
   AudioSource time_stop_snd;
-
   AudioSource error_snd;  // a refused use: the slot shakes with this sound
 
+  // The stop hides the turn button for good, so it may only start while the camera stands at
+  // the doors' end of its track: anywhere else the hand and she would stay out of view.
+  put10_Item()
+      : PutItem(1, {.view = Style::View::AtTheDoors,
+                    .holds = Style::Holds::OwnReaction,
+                    .putSound = false}) {}
   void fields(Fields& f) override;
-  void handlers(Handlers& h) override;
   void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
-  void Touch_Item() override;
+
+ protected:
+  void use(const std::string& itemName) override;
+  void refused() override;
 
  private:
   float shake_ = 0;  // seconds of the refusal shake still to run
 };
 
-// Her approach (fixed poses per window; her x is never touched here), the crash that wins the
-// stage, and the end of the stop 5 s after the stopwatch.
-class Bba10_Run : public Component {
+// Her approach (fixed poses per window; her x is never touched here), which starts the stage
+// music, the crash that wins the stage, and the end of the stop 5 s after the stopwatch (timed
+// with `second`).
+class Bba10_Run : public Walker {
  public:
-  GameObject* bba = nullptr;
-  Animator* bba_anim = nullptr;
   GameObject* magic_hand = nullptr;
-  float second = 0;  // time since the stopwatch was used
-  AudioSource bgm_sound;
   AudioSource time_stop_snd;
   AudioSource shoutotsu_snd;
 
+  Bba10_Run() : Walker({true, nullptr, true}) {}
   void fields(Fields& f) override;
   void lookups(Lookups& l) override;
   void setUp() override;

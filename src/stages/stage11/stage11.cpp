@@ -58,20 +58,12 @@ void Put11_Item::use(const std::string& itemName) {
   penalty::take(good->penalty);
 }
 
-void Bba11_Friend::fields(Fields& f) {
-  f("bba", bba);
-}
-
 void Bba11_Friend::lookups(Lookups& l) {
   l.parameter(bba, kEatFlag);
 }
 
-void Bba11_Friend::setUp() {
-  bba_anim = bba ? bba->animator() : nullptr;
-}
-
 void Bba11_Friend::frame() {
-  approach::run(bba, false);
+  Walker::frame();
   disp_second += engine().frameTime();
   if (disp_second >= kEntranceAt && bba && !walkIn()) inPlace();
   reaction();

@@ -11,6 +11,7 @@
 #include "platform/audio/audio.h"
 #include "platform/scene/component.h"
 #include "platform/scene/registry.h"
+#include "stage/bba_run.h"
 #include "stage/put_item.h"
 
 namespace gu {
@@ -49,17 +50,14 @@ class Put11_Item : public PutItem {
   void use(const std::string& itemName) override;
 };
 
-// A friend: her approach, her walk in, and the end of her eating.
-class Bba11_Friend : public Component {
+// A friend: her approach (a small step every frame of a window), her walk in, and the end of her
+// eating (timed with `second`).
+class Bba11_Friend : public Walker {
  public:
-  GameObject* bba = nullptr;
-  Animator* bba_anim = nullptr;
   float disp_second = 0;
-  float second = 0;
 
-  void fields(Fields& f) override;
+  Bba11_Friend() : Walker({false, nullptr}) {}
   void lookups(Lookups& l) override;
-  void setUp() override;
   void frame() override;
 
  protected:

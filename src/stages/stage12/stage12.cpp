@@ -78,11 +78,6 @@ void Koronda_Btn::setStopped(bool stopped) {
     if (a) a->setBool("stop_flg", stopped);
 }
 
-void Bba12_Run01::fields(Fields& f) {
-  Walker::fields(f);
-  f("bgm_sound", bgm_sound);
-}
-
 void Bba12_Run01::frame() {
   Walker::frame();
   // A frame that runs the countdown out has already ended the game: the clear needs a frame

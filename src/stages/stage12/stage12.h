@@ -60,10 +60,7 @@ inline constexpr Walker::Style kWalk{true, walking};
 class Bba12_Run01 : public Walker {
  public:
   Bba12_Run01() : Walker(kWalk) {}
-  // The stage's music, shared with Koronda_Btn: stopped at the clear.
-  AudioSource bgm_sound;
-
-  void fields(Fields& f) override;
+  // Its bgm_sound is the stage's music, shared with Koronda_Btn: stopped at the clear.
   void frame() override;
 };
 

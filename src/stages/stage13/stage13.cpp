@@ -156,9 +156,4 @@ Sprite* Muki_Touch::buttonImage(int d) const {
   return d >= 0 && d < 4 ? images[d] : nullptr;
 }
 
-void Bba13_Run01::fields(Fields& f) {
-  Walker::fields(f);
-  f("bgm_sound", bgm_sound);
-}
-
 }  // namespace gu::stage13

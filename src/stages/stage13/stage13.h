@@ -67,15 +67,8 @@ class Muki_Touch : public Component, public UnlockPoller {
   Sprite* buttonImage(int direction) const;
 };
 
-// Her walk and her friends': a small step every frame of a window.
+// Her walk and her friends': a small step every frame of a window. The first one
+// ("Bba13_Run01") carries the stage's music, shared with Muki_Touch.
 inline constexpr Walker::Style kWalk{false, nullptr};
-
-class Bba13_Run01 : public Walker {
- public:
-  Bba13_Run01() : Walker(kWalk) {}
-  AudioSource bgm_sound;  // the stage's music, shared with Muki_Touch
-
-  void fields(Fields& f) override;
-};
 
 }  // namespace gu::stage13

@@ -3,8 +3,6 @@
 #include "platform/anim/animator.h"
 #include "platform/scene/engine_view.h"
 #include "stage/bba_run.h"
-#include "stage/frame_names.h"
-#include "stage/scroll_side.h"
 #include "state/inisial.h"
 #include "state/input_lock.h"
 #include "state/objects.h"
@@ -92,11 +90,10 @@ void getItem14::ropeClocks() {
 }
 
 void Bba14_Run01::fields(Fields& f) {
-  f("bba", bba);
+  Walker::fields(f);
   f("bba02", bba02);
   f("bba03", bba03);
   f("tarai", tarai);
-  f("bgm_sound", bgm_sound);
   f("tarai_sound", tarai_sound);
 }
 
@@ -105,13 +102,8 @@ void Bba14_Run01::lookups(Lookups& l) {
   l.tag(kStone);
 }
 
-void Bba14_Run01::setUp() {
-  bba_anim = bba ? bba->animator() : nullptr;
-  bgm_sound.play();
-}
-
 void Bba14_Run01::frame() {
-  approach::run(bba, false);
+  Walker::frame();
   if (Inisial::item02_interval == 1) stoneClock();
 }
 
@@ -131,37 +123,27 @@ void Bba14_Run01::stoneClock() {
 }
 
 void put14_Item1::fields(Fields& f) {
+  PutItem::fields(f);
   f("tarai", tarai);
-  f("mainCamera", mainCamera);
-  f("put_sound", put_sound);
   f("bgm_sound", bgm_sound);
 }
 
-void put14_Item1::handlers(Handlers& h) {
-  h("Touch_Item", &put14_Item1::Touch_Item);
-}
-
 void put14_Item1::lookups(Lookups& l) {
-  l.object(frame_names::kItem01);
+  PutItem::lookups(l);
   l.parameter(tarai, kHitFlag);
   l.tag(kStone);
 }
 
 void put14_Item1::setUp() {
+  PutItem::setUp();
   tarai_anim = tarai ? tarai->animator() : nullptr;
-  item01 = find(frame_names::kItem01);
 }
 
-// The reaction intervals are not tested: the ropes' purchases never hold the throw back.
-void put14_Item1::Touch_Item() {
-  GameObject* camera = mainCamera ? mainCamera : engine().mainCamera();
-  if (camera && camera->position().x > camera_track::kRightEnd) return;
-  if (Inisial::popup_lock == 1 || stageDecided()) return;
-  put_sound.play();
-  if (Inisial::item01 != kStone) return;
+void put14_Item1::use(const std::string& itemName) {
+  if (itemName != kStone) return;
   Inisial::time_stop = 1;
   makeWinningMove();
-  if (item01) item01->hideWithChildren();
+  if (item) item->hideWithChildren();
   if (tarai_anim) tarai_anim->setBool(kHitFlag, true);
   Inisial::item02_interval = 1;
   bgm_sound.stop();

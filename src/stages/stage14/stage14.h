@@ -13,7 +13,7 @@
 #include "platform/scene/registry.h"
 #include "stage/bba_run.h"
 #include "stage/get_item.h"
-#include "stage/slot_use.h"
+#include "stage/put_item.h"
 
 namespace gu {
 
@@ -59,48 +59,45 @@ class getItem14 : public Shop {
   float rope_second[stage14::kRopes] = {-1, -1, -1};  // since each rope was bought; below 0 on sale
 };
 
-// The first old woman's approach, and the stone's clock: the hit, then the goal.
-class Bba14_Run01 : public Component {
+namespace stage14 {
+// Their walk: a small step every frame of a window.
+inline constexpr Walker::Style kWalk{false, nullptr};
+}  // namespace stage14
+
+// The first old woman's walk, which starts the stage music, and the stone's clock: the hit,
+// then the goal.
+class Bba14_Run01 : public Walker {
  public:
-  GameObject* bba = nullptr;
+  Bba14_Run01() : Walker(stage14::kWalk.leading()) {}
   GameObject* bba02 = nullptr;
   GameObject* bba03 = nullptr;
-  Animator* bba_anim = nullptr;
   GameObject* tarai = nullptr;
   float second_stone = 0;
-  AudioSource bgm_sound;
   AudioSource tarai_sound;
 
   void fields(Fields& f) override;
   void lookups(Lookups& l) override;
-  void setUp() override;
   void frame() override;
 
  private:
   void stoneClock();
 };
 
-namespace stage14 {
-// Her friends' walk: a small step every frame of a window.
-inline constexpr Walker::Style kWalk{false, nullptr};
-}  // namespace stage14
-
-// Throwing the stone from slot 1.
-class put14_Item1 : public Component, public SlotUse {
+// Throwing the stone from slot 1. Only the input lock holds it back: the ropes' purchases never
+// hold the throw back.
+class put14_Item1 : public PutItem {
  public:
   GameObject* tarai = nullptr;
   Animator* tarai_anim = nullptr;
-  const void* bbaanim_info = nullptr;  // declared; nothing reads it
-  GameObject* mainCamera = nullptr;
-  GameObject* item01 = nullptr;
-  AudioSource put_sound;
   AudioSource bgm_sound;
 
+  put14_Item1() : PutItem(1, {.holds = Style::Holds::LockOnly}) {}
   void fields(Fields& f) override;
-  void handlers(Handlers& h) override;
   void lookups(Lookups& l) override;
   void setUp() override;
-  void Touch_Item() override;
+
+ protected:
+  void use(const std::string& itemName) override;
 };
 
 }  // namespace gu

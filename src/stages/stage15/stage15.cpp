@@ -57,20 +57,8 @@ void getItem15::setUp() {
 }
 
 void getItem15::frame() {
-  delayedUnlockPoll(second, engine().frameTime());
-  purchase();
+  Shop::frame();
   capsuleTimer();
-}
-
-void getItem15::purchase() {
-  const Good* good = pickedGood();
-  if (!good || !canAfford(*good)) return;
-  fillSlot(*good);
-  Inisial::all_money -= good->price;
-  // The third slot filled: the stall is sold out for this stage.
-  if (Inisial::item_num == 3)
-    for (const Good& g : goods()->goods) hideAll({g.on_sale, g.label});
-  openPurchasePopup();
 }
 
 void getItem15::capsuleTimer() {
@@ -134,16 +122,6 @@ void Put15_Item::throwBall() {
   if (bba_anim) bba_anim->setBool(kHitFlag, true);
   Inisial::game_goal = 1;
   bgm_sound.stop();
-}
-
-void Bba15_Run01::fields(Fields& f) {
-  Walker::fields(f);
-  f("bgm_sound", bgm_sound);
-}
-
-void Bba15_Run01::setUp() {
-  Walker::setUp();
-  bgm_sound.play();
 }
 
 }  // namespace gu

@@ -26,8 +26,9 @@ bool isCapsule(const std::string& item);
 
 }  // namespace stage15
 
-// The toy stall's shop, and the capsule timer: 2.5 s after a capsule's use the changed figures
-// appear. The poll and the timer share `second`, the stall's one clock.
+// The toy stall's shop, sold out once the third slot is filled, and the capsule timer: 2.5 s
+// after a capsule's use the changed figures appear. The poll and the timer share `second`, the
+// stall's one clock.
 class getItem15 : public Shop {
  public:
   GameObject* bba = nullptr;
@@ -39,13 +40,13 @@ class getItem15 : public Shop {
   GameObject* pika_bba02 = nullptr;
   GameObject* pika_bba03 = nullptr;
 
+  getItem15() : Shop({.sellsOut = true}) {}
   void fields(Fields& f) override;
   void lookups(Lookups& l) override;
   void setUp() override;
   void frame() override;
 
  private:
-  void purchase();
   void capsuleTimer();
 };
 
@@ -74,18 +75,9 @@ class Put15_Item : public PutItem {
 };
 
 namespace stage15 {
-// Her walk and her friends': fixed poses per window.
+// Her walk and her friends': fixed poses per window. The first one ("Bba15_Run01") also starts
+// the stage music, as on every floor.
 inline constexpr Walker::Style kWalk{true, nullptr};
 }  // namespace stage15
-
-// The first one's script also starts the stage music, as on every floor.
-class Bba15_Run01 : public Walker {
- public:
-  Bba15_Run01() : Walker(stage15::kWalk) {}
-  AudioSource bgm_sound;
-
-  void fields(Fields& f) override;
-  void setUp() override;
-};
 
 }  // namespace gu

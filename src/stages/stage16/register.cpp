@@ -1,4 +1,5 @@
 #include "platform/scene/registry.h"
+#include "stage/families.h"
 #include "stages/stage16/stage16.h"
 
 namespace gu::stage16 {
@@ -7,8 +8,7 @@ void registerComponents(ComponentRegistry& r) {
   r.add<getItem16>("getItem16");
   r.add<Put16_Item01>("Put16_Item01");
   r.add<Bba16_Run01>("Bba16_Run01");
-  r.add<Bba16_Run>("Bba16_Run02");
-  r.add<Bba16_Run>("Bba16_Run03");
+  addWalkers(r, {"Bba16_Run02", "Bba16_Run03"}, kWalk);
   r.add<Hall_Down>("Hall_Down");
   r.add<Rebar_Touch>("Rebar_Touch");
   r.add("Left_btn", [] { return std::make_unique<SteerButton>(SteerButton::kLeft); });

@@ -43,59 +43,30 @@ void getItem16::frame() {
 }
 
 void Put16_Item01::fields(Fields& f) {
-  f("bba", bba);
-  f("mainCamera", mainCamera);
+  PutItem::fields(f);
   f("header01", header01);
   f("header02", header02);
   f("header03", header03);
   f("controller_bba", controller_bba);
-  f("put_sound", put_sound);
 }
 
 void Put16_Item01::lookups(Lookups& l) {
-  l.object("item01");
+  PutItem::lookups(l);
   l.object("item_back");
   l.tag(kHeader);
 }
 
-void Put16_Item01::handlers(Handlers& h) {
-  h("Touch_Item", &Put16_Item01::Touch_Item);
-}
-
-void Put16_Item01::setUp() {
-  bba_anim = bba ? bba->animator() : nullptr;
-  bbaanim_info = bba_anim;
-  item01 = find("item01");
-}
-
-void Put16_Item01::Touch_Item() {
-  GameObject* camera = mainCamera ? mainCamera : engine().mainCamera();
-  if (camera && camera->position().x > camera_track::kRightEnd) return;
-  if (Inisial::popup_lock == 1 || Inisial::item01_interval == 1 || stageDecided()) return;
-  put_sound.play();
-  if (Inisial::item01 != kHeader) return;
+void Put16_Item01::use(const std::string& itemName) {
+  if (itemName != kHeader) return;
   item_back = find("item_back");
   hide(item_back);
   for (GameObject* o : {header01, header02, header03, controller_bba}) show(o);
   Inisial::item01_interval = 1;
-  if (item01) item01->hideWithChildren();
-}
-
-void Bba16_Run::fields(Fields& f) {
-  f("bba", bba);
-  f("bgm_sound", bgm_sound);
-}
-
-void Bba16_Run::setUp() {
-  bba_anim = bba ? bba->animator() : nullptr;
-}
-
-void Bba16_Run::frame() {
-  approach::run(bba, true);
+  if (item) item->hideWithChildren();
 }
 
 void Bba16_Run01::fields(Fields& f) {
-  Bba16_Run::fields(f);
+  Walker::fields(f);
   f("header01", header01);
   f("header02", header02);
   f("header03", header03);
@@ -104,9 +75,8 @@ void Bba16_Run01::fields(Fields& f) {
 }
 
 void Bba16_Run01::setUp() {
-  Bba16_Run::setUp();
+  Walker::setUp();
   for (GameObject* o : {header01, header02, header03, hall, controller_bba}) hide(o);
-  bgm_sound.play();  // the stage music starts with their walk, as on every floor
 }
 
 void Hall_Down::fields(Fields& f) {
@@ -249,16 +219,10 @@ void SteerButton::frame() {
 }
 
 void SteerButton::followWithTheCamera() {
-  GameObject* camera = mainCamera ? mainCamera : engine().mainCamera();
-  if (!camera) return;
-  Vec3 cam = camera->position();
-  if (cam.x <= camera_track::kRightEnd) {
-    camera->setPosition({cam.x + camera_track::kStep, cam.y, cam.z});
-  } else {
-    if (img_turn) img_turn->setSprite(sp_left);
-    camera_flg = 0;
-    camera_track::endPan(this);
-  }
+  GameObject* camera = camera_track::cameraOf(*this, mainCamera);
+  if (!camera || !camera_track::panStep(this, *camera, 1)) return;
+  if (img_turn) img_turn->setSprite(sp_left);
+  camera_flg = 0;
 }
 
 }  // namespace gu

@@ -10,8 +10,9 @@
 #include "platform/audio/audio.h"
 #include "platform/scene/component.h"
 #include "platform/scene/registry.h"
+#include "stage/bba_run.h"
 #include "stage/get_item.h"
-#include "stage/slot_use.h"
+#include "stage/put_item.h"
 #include "state/input_lock.h"
 
 namespace gu {
@@ -35,43 +36,30 @@ class getItem16 : public Shop {
 };
 
 // Using the header from slot 1: the receivers and the steering pad appear, once per stage.
-class Put16_Item01 : public Component, public SlotUse {
+class Put16_Item01 : public PutItem {
  public:
-  GameObject* bba = nullptr;
-  Animator* bba_anim = nullptr;
-  const void* bbaanim_info = nullptr;  // the recorded animation state; nothing reads it
-  GameObject* mainCamera = nullptr;
-  GameObject* item01 = nullptr;
   GameObject* header01 = nullptr;
   GameObject* header02 = nullptr;
   GameObject* header03 = nullptr;
   GameObject* controller_bba = nullptr;
   GameObject* item_back = nullptr;
-  AudioSource put_sound;
 
+  Put16_Item01() : PutItem(1, {.holds = Style::Holds::OwnReaction}) {}
   void fields(Fields& f) override;
-  void handlers(Handlers& h) override;
   void lookups(Lookups& l) override;
-  void setUp() override;
-  void Touch_Item() override;
+
+ protected:
+  void use(const std::string& itemName) override;
 };
 
-// One old woman's approach: fixed poses per window; her x belongs to the steering buttons. The
-// second and third women ("Bba16_Run02", "Bba16_Run03") are this class as it stands.
-class Bba16_Run : public Component {
- public:
-  GameObject* bba = nullptr;
-  Animator* bba_anim = nullptr;
-  float second = 0;
-  AudioSource bgm_sound;
+namespace stage16 {
+// Their walk: fixed poses per window; their x belongs to the steering buttons. The second and
+// third women ("Bba16_Run02", "Bba16_Run03") are the plain walker with it.
+inline constexpr Walker::Style kWalk{true, nullptr};
+}  // namespace stage16
 
-  void fields(Fields& f) override;
-  void setUp() override;
-  void frame() override;
-};
-
-// The first one also hides what the header and the lever bring out.
-class Bba16_Run01 : public Bba16_Run {
+// The first one starts the stage music and hides what the header and the lever bring out.
+class Bba16_Run01 : public Walker {
  public:
   GameObject* header01 = nullptr;
   GameObject* header02 = nullptr;
@@ -79,6 +67,7 @@ class Bba16_Run01 : public Bba16_Run {
   GameObject* hall = nullptr;
   GameObject* controller_bba = nullptr;
 
+  Bba16_Run01() : Walker(stage16::kWalk.leading()) {}
   void fields(Fields& f) override;
   void setUp() override;
 };

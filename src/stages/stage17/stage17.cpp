@@ -51,11 +51,6 @@ void getItem17::setUp() {
   for (GameObject* o : {ito, coin_ito, coin, coin02}) hide(o);
 }
 
-void getItem17::frame() {
-  delayedUnlockPoll(second, engine().frameTime());
-  purchase();
-}
-
 GameObject* getItem17::changeOf(const std::string& string) const {
   // The 98 string's change is the plain coin, the 95 string's the holed one.
   if (string == kStrings[1]) return coin02;
@@ -63,23 +58,13 @@ GameObject* getItem17::changeOf(const std::string& string) const {
   return nullptr;
 }
 
-void getItem17::purchase() {
-  const Good* good = pickedGood();
-  if (!good || !canAfford(*good)) return;
-  fillSlot(*good);
-  int taken = charge(*good, Inisial::all_money);
-  Inisial::all_money -= taken;
-  if (taken > good->price) {
+int getItem17::charged(const Good& good) {
+  int taken = charge(good, Inisial::all_money);
+  if (taken > good.price) {
     coin_snd.play();
-    show(changeOf(good->tag));
+    show(changeOf(good.tag));
   }
-  // The third slot filled: nothing more can be taken, a coin left on the counter included.
-  if (Inisial::item_num == 3)
-    for (const Good& g : goods()->goods) {
-      hide(g.on_sale);
-      hide(g.label);
-    }
-  openPurchasePopup();
+  return taken;
 }
 
 void Put17_Item::fields(Fields& f) {
@@ -117,17 +102,11 @@ void Bba17_Run01::fields(Fields& f) {
   Walker::fields(f);
   f("bba02", bba02);
   f("bba03", bba03);
-  f("bgm_sound", bgm_sound);
   f("sleep_sound", sleep_sound);
 }
 
 void Bba17_Run01::lookups(Lookups& l) {
   l.parameter(bba, kSleepFlag);
-}
-
-void Bba17_Run01::setUp() {
-  Walker::setUp();
-  bgm_sound.play();  // the stage music starts with their walk, as on every floor
 }
 
 void Bba17_Run01::frame() {

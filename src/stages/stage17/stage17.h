@@ -34,8 +34,9 @@ int charge(const Good& good, int balance);
 
 }  // namespace stage17
 
-// The sewing stall's shop: a string under 100 bought with 100 or more leaves its change on the
-// counter, the pickup of that coin.
+// The sewing stall's shop, sold out once the third slot is filled (a coin left on the counter
+// included): a string under 100 bought with 100 or more leaves its change on the counter, the
+// pickup of that coin.
 class getItem17 : public Shop {
  public:
   GameObject* bba = nullptr;
@@ -48,13 +49,15 @@ class getItem17 : public Shop {
   GameObject* coin02 = nullptr;
   AudioSource coin_snd;
 
+  getItem17() : Shop({.sellsOut = true}) {}
   void fields(Fields& f) override;
   void lookups(Lookups& l) override;
   void setUp() override;
-  void frame() override;
+
+ protected:
+  int charged(const Good& good) override;
 
  private:
-  void purchase();
   // The coin left as change for this string, or null.
   GameObject* changeOf(const std::string& string) const;
 };
@@ -84,15 +87,13 @@ inline constexpr Walker::Style kWalk{false, nullptr};
 // she falls asleep, the other two leave and the stage is won.
 class Bba17_Run01 : public Walker {
  public:
-  Bba17_Run01() : Walker(stage17::kWalk) {}
+  Bba17_Run01() : Walker(stage17::kWalk.leading()) {}
   GameObject* bba02 = nullptr;
   GameObject* bba03 = nullptr;
-  AudioSource bgm_sound;
   AudioSource sleep_sound;
 
   void fields(Fields& f) override;
   void lookups(Lookups& l) override;
-  void setUp() override;
   void frame() override;
 };
 

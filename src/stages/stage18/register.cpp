@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "platform/scene/registry.h"
+#include "stage/families.h"
 #include "stages/stage18/stage18.h"
 
 namespace gu::stage18 {
@@ -10,8 +11,7 @@ void registerComponents(ComponentRegistry& r) {
   r.add("Put18_Item01", [] { return std::make_unique<Put18_Item>(1); });
   r.add("Put18_Item02", [] { return std::make_unique<Put18_Item>(2); });
   r.add<Bba18_Run01>("Bba18_Run01");
-  r.add<Bba18_Run>("Bba18_Run02");
-  r.add<Bba18_Run>("Bba18_Run03");
+  addWalkers(r, {"Bba18_Run02", "Bba18_Run03"}, kWalk);
   r.add<Rumba_Catch>("Rumba_Catch");
 }
 

@@ -4,8 +4,6 @@
 #include "platform/physics/collider.h"
 #include "platform/scene/engine_view.h"
 #include "stage/bba_run.h"
-#include "stage/frame_names.h"
-#include "stage/scroll_side.h"
 #include "state/inisial.h"
 #include "state/input_lock.h"
 #include "state/objects.h"
@@ -66,22 +64,16 @@ void getItem18::purchase() {
 }
 
 void Put18_Item::fields(Fields& f) {
-  f("bba", bba);
+  PutItem::fields(f);
   f("bba02", bba02);
   f("bba03", bba03);
   f("rumba", rumba);
   f("gomi", gomi);
-  f("mainCamera", mainCamera);
-  f("put_sound", put_sound);
   f("small_sound", small_sound);
 }
 
-void Put18_Item::handlers(Handlers& h) {
-  h("Touch_Item", &Put18_Item::Touch_Item);
-}
-
 void Put18_Item::lookups(Lookups& l) {
-  l.object(frame_names::slotName(slot_));
+  PutItem::lookups(l);
   l.tag(kSmallLight);
   l.tag(kGomi);
   declareSmall(l, {bba, bba02, bba03});
@@ -89,27 +81,20 @@ void Put18_Item::lookups(Lookups& l) {
 }
 
 void Put18_Item::setUp() {
-  bba_anim = animatorOf(bba);
+  PutItem::setUp();
   bba02_anim = animatorOf(bba02);
   bba03_anim = animatorOf(bba03);
-  bbaanim_info = bba_anim;
   rumba_anim = animatorOf(rumba);
-  item = find(frame_names::slotName(slot_));
 }
 
-void Put18_Item::Touch_Item() {
-  GameObject* camera = mainCamera ? mainCamera : engine().mainCamera();
-  if (camera && camera->position().x > camera_track::kRightEnd) return;
-  const std::string& used = slotItem(slot_);
-  // Only the input lock guards this floor's uses: the small light's interval runs five seconds.
-  if (Inisial::popup_lock == 1 || stageDecided()) return;
+void Put18_Item::use(const std::string& used) {
   if (used != kSmallLight && used != kGomi) return;
   if (item) item->hideWithChildren();
   if (used == kSmallLight) {
     small_sound.play();
     setSmall({bba_anim, bba02_anim, bba03_anim}, true);
     Inisial::size_flg = kSmall;
-    slotInterval(slot_) = 1;
+    slotInterval(slot()) = 1;
   } else {
     put_sound.play();
     show(gomi);
@@ -119,21 +104,8 @@ void Put18_Item::Touch_Item() {
   Inisial::popup_lock = 1;
 }
 
-void Bba18_Run::fields(Fields& f) {
-  f("bba", bba);
-  f("bgm_sound", bgm_sound);
-}
-
-void Bba18_Run::setUp() {
-  bba_anim = animatorOf(bba);
-}
-
-void Bba18_Run::frame() {
-  approach::run(bba, true);
-}
-
 void Bba18_Run01::fields(Fields& f) {
-  Bba18_Run::fields(f);
+  Walker::fields(f);
   f("bba02", bba02);
   f("bba03", bba03);
 }
@@ -143,14 +115,13 @@ void Bba18_Run01::lookups(Lookups& l) {
 }
 
 void Bba18_Run01::setUp() {
-  Bba18_Run::setUp();
+  Walker::setUp();
   bba02_anim = animatorOf(bba02);
   bba03_anim = animatorOf(bba03);
-  bgm_sound.play();  // the stage music starts with their walk, as on every floor
 }
 
 void Bba18_Run01::frame() {
-  Bba18_Run::frame();
+  Walker::frame();
   smallTimer();
 }
 

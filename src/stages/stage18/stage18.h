@@ -10,8 +10,9 @@
 #include "platform/audio/audio.h"
 #include "platform/scene/component.h"
 #include "platform/scene/registry.h"
+#include "stage/bba_run.h"
 #include "stage/get_item.h"
-#include "stage/slot_use.h"
+#include "stage/put_item.h"
 
 namespace gu {
 
@@ -47,53 +48,41 @@ class getItem18 : public Shop {
   void purchase();
 };
 
-// Using the small light or throwing the rubbish from slot 1 or 2.
-class Put18_Item : public Component, public SlotUse {
+// Using the small light or throwing the rubbish from slot 1 or 2. Only the input lock guards
+// this floor's uses: the small light's interval runs five seconds.
+class Put18_Item : public PutItem {
  public:
-  GameObject* bba = nullptr;
   GameObject* bba02 = nullptr;
   GameObject* bba03 = nullptr;
-  Animator* bba_anim = nullptr;
   Animator* bba02_anim = nullptr;
   Animator* bba03_anim = nullptr;
-  const void* bbaanim_info = nullptr;  // the recorded animation state; nothing reads it
   GameObject* rumba = nullptr;
   Animator* rumba_anim = nullptr;
   GameObject* gomi = nullptr;
-  GameObject* mainCamera = nullptr;
-  GameObject* item = nullptr;  // the slot image "item01" or "item02"
-  AudioSource put_sound;
   AudioSource small_sound;
 
-  explicit Put18_Item(int slot) : slot_(slot) {}
+  explicit Put18_Item(int slot)
+      : PutItem(slot, {.holds = Style::Holds::LockOnly, .putSound = false}) {}
   void fields(Fields& f) override;
-  void handlers(Handlers& h) override;
   void lookups(Lookups& l) override;
   void setUp() override;
-  void Touch_Item() override;
 
- private:
-  int slot_;
+ protected:
+  void use(const std::string& used) override;
 };
 
-// One old woman's approach: fixed poses per window, whatever her size (Bba18_Run02, 03).
-class Bba18_Run : public Component {
- public:
-  GameObject* bba = nullptr;
-  Animator* bba_anim = nullptr;
-  float second = 0;
-  AudioSource bgm_sound;  // the first one's starts the stage music
-
-  void fields(Fields& f) override;
-  void setUp() override;
-  void frame() override;
-};
+namespace stage18 {
+// Their walk: fixed poses per window, whatever their size. The second and third women
+// ("Bba18_Run02", "Bba18_Run03") are the plain walker with it.
+inline constexpr Walker::Style kWalk{true, nullptr};
+}  // namespace stage18
 
 // The first one's script also times the small light: it frees the input lock a second after the
 // light (or the rubbish) took it, and after five seconds lets all three grow back, unless the
 // rubbish was thrown meanwhile.
-class Bba18_Run01 : public Bba18_Run {
+class Bba18_Run01 : public Walker {
  public:
+  Bba18_Run01() : Walker(stage18::kWalk.leading()) {}
   GameObject* bba02 = nullptr;
   GameObject* bba03 = nullptr;
   Animator* bba02_anim = nullptr;

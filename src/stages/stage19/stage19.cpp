@@ -3,7 +3,6 @@
 #include "platform/anim/animator.h"
 #include "platform/scene/engine_view.h"
 #include "stage/bba_run.h"
-#include "stage/frame_names.h"
 #include "stage/scroll_side.h"
 #include "state/inisial.h"
 #include "state/input_lock.h"
@@ -21,11 +20,6 @@ void move(GameObject* o, float dx, float dy) {
   o->setPosition({p.x + dx, p.y + dy, 0});
 }
 
-// Their approach, in fixed poses per window, only while they are their normal size.
-void approachWhileNormal(GameObject* bba) {
-  if (stage19::normalSize()) approach::run(bba, true);
-}
-
 }  // namespace
 
 void stage19::growUp(GameObject* bba, GameObject* bba02, GameObject* bba03) {
@@ -38,24 +32,23 @@ void stage19::growUp(GameObject* bba, GameObject* bba02, GameObject* bba03) {
 }
 
 void Bba19_Run01::fields(Fields& f) {
-  f("bba", bba);
+  Walker::fields(f);
   f("bba02", bba02);
   f("bba03", bba03);
   f("ufo", ufo);
   f("et", et);
   f("et_eye", et_eye);
-  f("bgm_sound", bgm_sound);
 }
 
 void Bba19_Run01::setUp() {
+  Walker::setUp();
   hide(ufo);
   hide(et);
   Inisial::size_flg = kSmall;
-  bgm_sound.play();
 }
 
 void Bba19_Run01::frame() {
-  approachWhileNormal(bba);
+  Walker::frame();
   growth();
   birth();
 }
@@ -81,48 +74,39 @@ void Bba19_Run01::birth() {
 }
 
 void Put19_Item01::fields(Fields& f) {
+  PutItem::fields(f);
   f("et", et);
   f("et_eye", et_eye);
-  f("bba", bba);
   f("bba02", bba02);
   f("bba03", bba03);
-  f("mainCamera", mainCamera);
-  f("put_sound", put_sound);
   f("big_sound", big_sound);
   f("birth_sound", birth_sound);
 }
 
-void Put19_Item01::handlers(Handlers& h) {
-  h("Touch_Item", &Put19_Item01::Touch_Item);
-}
-
 void Put19_Item01::lookups(Lookups& l) {
-  l.object(frame_names::kItem01);
+  PutItem::lookups(l);
   l.tag(kLight);
   l.parameter(et_eye, kBirthFlag);
 }
 
 void Put19_Item01::setUp() {
+  PutItem::setUp();
   eteye_anim = et_eye ? et_eye->animator() : nullptr;
-  bba_anim = bba ? bba->animator() : nullptr;
   bba02_anim = bba02 ? bba02->animator() : nullptr;
   bba03_anim = bba03 ? bba03->animator() : nullptr;
-  bbaanim_info = bba_anim;
-  item01 = find(frame_names::kItem01);
 }
 
-void Put19_Item01::Touch_Item() {
-  if (stageDecided()) return;
-  GameObject* camera = mainCamera ? mainCamera : engine().mainCamera();
-  float x = camera ? camera->position().x : camera_track::kLeftEnd;
-  if (Inisial::popup_lock == 1 || Inisial::item01 != kLight) return;
+void Put19_Item01::use(const std::string& itemName) {
+  if (itemName != kLight) return;
+  GameObject* cam = camera();
+  float x = cam ? cam->position().x : camera_track::kLeftEnd;
   // Both ends overlap while the camera moves between them: then the light does both.
   if (x <= camera_track::kRightEnd) shineOnThem();
   if (x >= camera_track::kLeftEnd) shineOnTheEye();
 }
 
 void Put19_Item01::shineOnThem() {
-  if (item01) item01->hideWithChildren();
+  if (item) item->hideWithChildren();
   if (Inisial::size_flg != kSmall) return;  // grown already: the light is used up for nothing
   Inisial::second -= kLightCost;
   big_sound.play();
@@ -131,7 +115,7 @@ void Put19_Item01::shineOnThem() {
 }
 
 void Put19_Item01::shineOnTheEye() {
-  if (item01) item01->hideWithChildren();
+  if (item) item->hideWithChildren();
   birth_sound.play();
   if (eteye_anim) eteye_anim->setBool(kBirthFlag, true);
   Inisial::item01_interval = 1;
@@ -161,10 +145,6 @@ void Et_Run::setUp() {
   ufo_anim = ufo ? ufo->animator() : nullptr;
 }
 
-GameObject* Et_Run::camera() {
-  return mainCamera ? mainCamera : engine().mainCamera();
-}
-
 void Et_Run::frame() {
   camera_second += engine().frameTime();
   walk();
@@ -187,7 +167,7 @@ void Et_Run::walk() {
 
 void Et_Run::pullCamera() {
   if (camera_second < kPullDelay && camera_flg != 1) return;
-  GameObject* cam = camera();
+  GameObject* cam = camera_track::cameraOf(*this, mainCamera);
   // It waits for a pan under way to end, then holds the track: the turn button cannot take the
   // camera back while the alien keeps it at the doors.
   if (!cam || !camera_track::beginPan(this, 2)) return;

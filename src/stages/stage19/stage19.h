@@ -10,7 +10,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/registry.h"
 #include "stage/bba_run.h"
-#include "stage/slot_use.h"
+#include "stage/put_item.h"
 #include "state/inisial.h"
 
 namespace gu {
@@ -47,20 +47,28 @@ void growUp(GameObject* bba, GameObject* bba02, GameObject* bba03);
 
 }  // namespace stage19
 
-// On the first old woman: her approach (while normal size), the growth after 20 s, and the
-// alien's birth 1 s after the eye is lit. The stage music starts with them.
-class Bba19_Run01 : public Component {
+namespace stage19 {
+inline bool normalSize() {
+  return Inisial::size_flg == kNormal;
+}
+
+// Their walk: fixed poses per window, only while they are their normal size.
+inline constexpr Walker::Style kWalk{true, normalSize};
+}  // namespace stage19
+
+// On the first old woman: her walk, the growth after 20 s (timed with `second`, from the start
+// of the stage), and the alien's birth 1 s after the eye is lit. The stage music starts with
+// them.
+class Bba19_Run01 : public Walker {
  public:
-  GameObject* bba = nullptr;
+  Bba19_Run01() : Walker(stage19::kWalk.leading()) {}
   GameObject* bba02 = nullptr;
   GameObject* bba03 = nullptr;
   GameObject* ufo = nullptr;
   GameObject* et = nullptr;
   GameObject* et_eye = nullptr;
-  float second = 0;        // since the stage began, for the growth
   float birth_second = 0;  // since the eye was lit
   int big_flg = 0;         // 1 once they have grown by themselves
-  AudioSource bgm_sound;
 
   void fields(Fields& f) override;
   void setUp() override;
@@ -71,40 +79,30 @@ class Bba19_Run01 : public Component {
   void birth();
 };
 
-namespace stage19 {
-inline bool normalSize() {
-  return Inisial::size_flg == kNormal;
-}
-
-// Her friends' walk: fixed poses per window, only while they are their normal size.
-inline constexpr Walker::Style kWalk{true, normalSize};
-}  // namespace stage19
-
 // Using the big light from slot 1: towards the elevator it grows the small old women; at the
 // storeroom it lights the eye. Between the ends (the camera moving) it does both.
-class Put19_Item01 : public Component, public SlotUse {
+class Put19_Item01 : public PutItem {
  public:
   GameObject* et = nullptr;
   GameObject* et_eye = nullptr;
   Animator* eteye_anim = nullptr;
-  GameObject* bba = nullptr;
   GameObject* bba02 = nullptr;
   GameObject* bba03 = nullptr;
-  Animator* bba_anim = nullptr;
   Animator* bba02_anim = nullptr;
   Animator* bba03_anim = nullptr;
-  const void* bbaanim_info = nullptr;
-  GameObject* mainCamera = nullptr;
-  GameObject* item01 = nullptr;
-  AudioSource put_sound;
   AudioSource big_sound;
   AudioSource birth_sound;
 
+  Put19_Item01()
+      : PutItem(
+            1,
+            {.view = Style::View::Anywhere, .holds = Style::Holds::LockOnly, .putSound = false}) {}
   void fields(Fields& f) override;
-  void handlers(Handlers& h) override;
   void lookups(Lookups& l) override;
   void setUp() override;
-  void Touch_Item() override;
+
+ protected:
+  void use(const std::string& itemName) override;
 
  private:
   void shineOnThem();
@@ -148,7 +146,6 @@ class Et_Run : public Component {
   void liftThem();
   void riseAlone();
   void leave();
-  GameObject* camera();
 };
 
 }  // namespace gu
