@@ -68,16 +68,16 @@ TEST(LoaderErrors, EveryFaultIsOneLocatedLine) {
        "assets/scenes/s.json: /objects/0/components/0/type: unknown component type \"Renda\""},
       {"unknown field",
        {{"scenes/s.json", withComponent(R"("rendanum": 80)")}},
-       "assets/scenes/s.json: /objects/0/components/0/rendanum: unknown field \"rendanum\" of "
-       "Typed"},
+       "assets/scenes/s.json: /objects/0/components/0/rendanum: unknown key; expected one of: "
+       "type, renda_num, speed, on, label, target, picture, sound"},
       {"wrong value type",
        {{"scenes/s.json", withComponent(R"("renda_num": "eighty")")}},
-       "assets/scenes/s.json: /objects/0/components/0/renda_num: expected an integer, got "
-       "\"eighty\""},
+       "assets/scenes/s.json: /objects/0/components/0/renda_num: expected a whole number from "
+       "-2147483648 to 2147483647, got \"eighty\""},
       {"a fraction for an integer",
        {{"scenes/s.json", withComponent(R"("renda_num": 8.5)")}},
-       "assets/scenes/s.json: /objects/0/components/0/renda_num: expected an integer, got the "
-       "number 8.5"},
+       "assets/scenes/s.json: /objects/0/components/0/renda_num: expected a whole number from "
+       "-2147483648 to 2147483647, got the number 8.5"},
       {"reference to a missing object",
        {{"scenes/s.json", withComponent(R"("target": "bba")")}},
        "assets/scenes/s.json: /objects/0/components/0/target: no object \"bba\" in the scene"},
@@ -115,8 +115,7 @@ TEST(LoaderErrors, EveryFaultIsOneLocatedLine) {
        {{"scenes/s.json",
          scene(R"({"prefab": "prefabs/a.json", "overrides": {"x": {"position": [1]}}})")},
         {"prefabs/a.json", R"({"objects": [{"name": "x"}]})"}},
-       "assets/scenes/s.json: /objects/0/overrides/x/position: expected [x, y] or [x, y, z], got "
-       "an array"},
+       "assets/scenes/s.json: /objects/0/overrides/x/position: expected 2 to 3 entries, got 1"},
       {"an override of a missing object",
        {{"scenes/s.json",
          scene(R"({"prefab": "prefabs/a.json", "overrides": {"y": {"shown": false}}})")},
@@ -127,7 +126,9 @@ TEST(LoaderErrors, EveryFaultIsOneLocatedLine) {
        "assets/scenes/s.json: line 1, column 76: nesting deeper than 64 levels"},
       {"unknown object key",
        {{"scenes/s.json", scene(R"({"name": "a", "colider": {}})")}},
-       "assets/scenes/s.json: /objects/0/colider: unknown object key \"colider\""},
+       "assets/scenes/s.json: /objects/0/colider: unknown key; expected one of: name, children, "
+       "tag, shown, position, scale, rotation, canvas, camera, sprite, text, collider, animator, "
+       "button, components, events"},
       {"button bound to a missing handler",
        {{"scenes/s.json", scene(R"({"name": "c", "canvas": true, "children": [{"name": "b",
            "components": [{"type": "Typed"}], "button": {"click": "Typed.Stop"}}]})")}},
@@ -156,7 +157,8 @@ TEST(LoaderErrors, EveryFaultIsOneLocatedLine) {
        "assets/scenes/s.json: /objects/0/camera/backdrop: expected a colour like \"#ff6f61\""},
       {"a misspelt camera key",
        {{"scenes/s.json", scene(R"({"name": "cam", "camera": {"backdrops": "#454c5e"}})")}},
-       "assets/scenes/s.json: /objects/0/camera/backdrops: unknown camera key \"backdrops\""},
+       "assets/scenes/s.json: /objects/0/camera/backdrops: unknown key; expected one of: height, "
+       "backdrop"},
       {"a bad backdrop in a prefab's override names the scene",
        {{"scenes/s.json", scene(R"({"prefab": "prefabs/a.json",
            "overrides": {"cam": {"camera": {"backdrop": "#gg0000"}}}})")},
@@ -168,7 +170,7 @@ TEST(LoaderErrors, EveryFaultIsOneLocatedLine) {
        "assets/scenes/s.json: /objects/0/text/sizes/xx: no string table for the language \"xx\""},
       {"text sizes that are not by language",
        {{"scenes/s.json", scene(R"({"name": "a", "text": {"literal": "x", "sizes": 68}})")}},
-       "assets/scenes/s.json: /objects/0/text/sizes: expected sizes by language"},
+       "assets/scenes/s.json: /objects/0/text/sizes: expected an object, got the integer 68"},
       {"a scene that is not there", {}, "assets/scenes/s.json: no such scene"},
   };
   for (const Case& c : cases) {

@@ -398,7 +398,7 @@ TEST(SynthErrors, BadRecipesAreRefusedWithThePlaceAtFault) {
       {R"({"wave": "sine", "pitch": "C9", "duration": 1})", "/pitch", "note name"},
       {R"({"wave": "sine", "pitch": 12, "duration": 1})", "/pitch", "Hz"},
       {R"({"wave": "square", "duty": 1.5, "pitch": "C4", "duration": 1})", "/duty",
-       "below 1, got 1.5"},
+       "below 1, got the number 1.5"},
       {R"({"layers": [{"wave": "square", "pitch": "C4", "duration": 1},
                       {"wave": "square", "duty": -0.1, "pitch": "C4", "duration": 1}]})",
        "/layers/1/duty", "above 0"},
