@@ -415,7 +415,7 @@ TEST(SynthErrors, BadRecipesAreRefusedWithThePlaceAtFault) {
        "/vibrato/depth", "missing required key"},
       {R"({"wave": "sine", "pitch": "C4", "duration": 1,
            "arpeggio": {"steps": [0, "up"], "step": 0.1}})",
-       "/arpeggio/steps/1", "semitones"},
+       "/arpeggio/steps/1", "expected a number, got \"up\""},
       {R"({"wave": "sine", "pitch": "C4", "duration": 1,
            "arpeggio": {"steps": [0, 4], "step": 0}})",
        "/arpeggio/step", "above 0"},
