@@ -107,7 +107,8 @@ JsonValue JsonValue::required(const std::string& key) const {
   return {value_.at(key), place_.key(key)};
 }
 
-JsonObject::JsonObject(const JsonValue& value, std::vector<std::string> allowed) : self_(value) {
+JsonObject::JsonObject(const JsonValue& value, const std::vector<std::string>& allowed)
+    : self_(value) {
   const Json& json = self_.json();
   if (!json.is_object()) self_.refuse("an object");
   for (const auto& item : json.items())

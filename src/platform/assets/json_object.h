@@ -86,9 +86,9 @@ class JsonObject {
  public:
   // `at` is the object's JSON pointer in `file`; `allowed`, the keys it may have.
   JsonObject(const Json& value, std::string at, const std::string& file,
-             std::vector<std::string> allowed)
-      : JsonObject(JsonValue(value, {file, std::move(at)}), std::move(allowed)) {}
-  JsonObject(const JsonValue& value, std::vector<std::string> allowed);
+             const std::vector<std::string>& allowed)
+      : JsonObject(JsonValue(value, {file, std::move(at)}), allowed) {}
+  JsonObject(const JsonValue& value, const std::vector<std::string>& allowed);
 
   bool has(const std::string& key) const { return self_.json().contains(key); }
   const Json& raw(const std::string& key) const { return self_.json().at(key); }

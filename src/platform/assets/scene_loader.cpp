@@ -54,9 +54,24 @@ struct PendingAnimator {
   JsonPlace where;
 };
 
+// The keys each part of a scene file may have.
 const std::vector<std::string> kObjectKeys = {
     "name",   "children", "tag",  "shown",    "position", "scale",  "rotation",   "canvas",
     "camera", "sprite",   "text", "collider", "animator", "button", "components", "events"};
+
+const std::vector<std::string> kPrefabUseKeys = {"prefab", "overrides"};
+const std::vector<std::string> kCameraKeys = {"height", "backdrop"};
+const std::vector<std::string> kSpriteKeys = {"image", "size",   "tint",   "alpha",
+                                              "order", "flip_x", "raycast"};
+const std::vector<std::string> kAnimatorKeys = {"controller", "sprites", "reactions"};
+const std::vector<std::string> kReactionKeys = {"state", "sprite"};
+const std::vector<std::string> kTextKeys = {"key",   "literal", "size",  "sizes",
+                                            "color", "width",   "align", "order"};
+const std::vector<std::string> kColliderKeys = {"box", "circle", "offset", "trigger",
+                                                "follows_clip"};
+const std::vector<std::string> kButtonKeys = {"click", "pressed", "sound"};
+const std::vector<std::string> kEventKeys = {"down", "drag", "end_drag", "up"};
+const std::vector<std::string> kSoundKeys = {"sound", "loop", "volume"};
 
 // No position, size or speed in a scene comes near this; past it a float loses its meaning.
 constexpr double kMaxSceneNumber = 1e9;
@@ -153,7 +168,7 @@ void Builder::object(const JsonValue& j, GameObject* parent, std::vector<GameObj
 }
 
 void Builder::prefab(const JsonValue& j, GameObject* parent, std::vector<GameObject*>* created) {
-  JsonObject use(j, {"prefab", "overrides"});
+  JsonObject use(j, kPrefabUseKeys);
   JsonValue path = use.value("prefab");
   std::string rel = path.string();
   requireAsset(assets_, rel, path.place());
@@ -231,7 +246,7 @@ void Builder::properties(GameObject& o, const JsonObject& j, bool isOverride) {
 }
 
 void Builder::camera(GameObject& o, const JsonValue& j) {
-  JsonObject keys(j, {"height", "backdrop"});
+  JsonObject keys(j, kCameraKeys);
   if (o.isUi()) j.fail("the camera must be a world object");
   if (!scene_.mainCamera()) scene_.setMainCamera(&o);
   Camera& camera = o.addCamera();
@@ -255,7 +270,7 @@ void Builder::sprite(GameObject& o, const JsonValue& j) {
   };
   if (j.json().is_string() || j.json().is_null()) return image(j);
   if (!j.json().is_object()) j.refuse("a string, an object or null");
-  JsonObject keys(j, {"image", "size", "tint", "alpha", "order", "flip_x", "raycast"});
+  JsonObject keys(j, kSpriteKeys);
   for (const auto& [key, v] : keys.members()) {
     if (key == "image") {
       image(v);
@@ -287,7 +302,7 @@ void Builder::animator(GameObject& o, const JsonValue& j) {
     requireAsset(assets_, a.path, j.place());
   } else {
     if (!j.json().is_object()) j.refuse("a string or an object");
-    JsonObject keys(j, {"controller", "sprites", "reactions"});
+    JsonObject keys(j, kAnimatorKeys);
     JsonValue controller = keys.value("controller");
     for (const auto& [key, v] : keys.members()) {
       if (key == "controller")
@@ -309,7 +324,7 @@ void Builder::reactions(AnimVariant& variant, const JsonValue& j) {
       r.state = look.string();
     } else {
       if (!look.json().is_object()) look.refuse("a string or an object");
-      JsonObject keys(look, {"state", "sprite"});
+      JsonObject keys(look, kReactionKeys);
       r.state = keys.string("state");
       if (keys.has("sprite")) {
         JsonValue sprite = keys.value("sprite");
@@ -323,7 +338,7 @@ void Builder::reactions(AnimVariant& variant, const JsonValue& j) {
 
 void Builder::text(GameObject& o, const JsonValue& j) {
   Text& t = o.addText();
-  JsonObject keys(j, {"key", "literal", "size", "sizes", "color", "width", "align", "order"});
+  JsonObject keys(j, kTextKeys);
   for (const auto& [key, v] : keys.members()) {
     if (key == "key") {
       t.key = v.string();
@@ -364,7 +379,7 @@ void Builder::textSizes(Text& t, const JsonValue& j) {
 void Builder::collider(GameObject& o, const JsonValue& j) {
   if (o.isUi()) j.fail("colliders belong to world objects, not the canvas");
   Collider& c = o.addCollider();
-  JsonObject keys(j, {"box", "circle", "offset", "trigger", "follows_clip"});
+  JsonObject keys(j, kColliderKeys);
   for (const auto& [key, v] : keys.members()) {
     if (key == "box") {
       c.shape = Collider::Shape::Box;
@@ -395,7 +410,7 @@ void Builder::handlerRefs(GameObject& o, std::vector<BoundHandler>& list, const 
 void Builder::button(GameObject& o, const JsonValue& j) {
   if (!o.isUi()) j.fail("buttons belong to the canvas");
   Button& b = o.addButton();
-  JsonObject keys(j, {"click", "pressed", "sound"});
+  JsonObject keys(j, kButtonKeys);
   for (const auto& [key, v] : keys.members()) {
     if (key == "click") {
       b.click.clear();
@@ -413,7 +428,7 @@ void Builder::button(GameObject& o, const JsonValue& j) {
 void Builder::events(GameObject& o, const JsonValue& j) {
   if (!o.isUi()) j.fail("pointer events of images belong to the canvas");
   UiEvents& e = o.addEvents();
-  JsonObject keys(j, {"down", "drag", "end_drag", "up"});
+  JsonObject keys(j, kEventKeys);
   for (const auto& [key, v] : keys.members()) {
     std::vector<BoundHandler>& list = key == "down"       ? e.down
                                       : key == "drag"     ? e.drag
@@ -456,7 +471,7 @@ void readSound(const JsonValue& v, AudioSource& out, Scene& scene, const AssetRo
     clip(v);
   } else {
     if (!v.json().is_object()) v.refuse("a string, an object or null");
-    JsonObject keys(v, {"sound", "loop", "volume"});
+    JsonObject keys(v, kSoundKeys);
     for (const auto& [key, x] : keys.members()) {
       if (key == "sound")
         clip(x);
