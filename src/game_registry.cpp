@@ -40,26 +40,18 @@ const ComponentRegistry& registry() {
 }
 
 std::vector<SettingSpec> settingSpecs() {
-  auto volume = [](const Json& v) -> std::string {
-    double x = v.get<double>();
-    return x < 0 || x > 1 ? "a volume is between 0 and 1" : "";
-  };
+  constexpr NumberRange kVolume{0, 1};
   auto https = [](const Json& v) -> std::string {
     return v.get<std::string>().rfind("https://", 0) == 0
                ? ""
-               : "the store page must be an https:// address";
-  };
-  auto floors = [](const Json& v) -> std::string {
-    return v.is_number_integer() && v.get<long long>() >= 1 && v.get<long long>() <= kMostFloors
-               ? ""
-               : "the number of floors is a whole number from 1 to " + std::to_string(kMostFloors);
+               : "expected an https:// address, got " + describeJson(v);
   };
   return {
       // How many floors the game has: its scenes "stage01" up to the last one.
-      {"floors", kStandardFloors, floors, false},
+      {"floors", kStandardFloors, nullptr, false, NumberRange{1, kMostFloors}},
       {"store_url", "https://goingup.example/store", https, false},
-      {"master_volume", 0.8, volume, false},
-      {"music_volume", 0.7, volume, false},
+      {"master_volume", 0.8, nullptr, false, kVolume},
+      {"music_volume", 0.7, nullptr, false, kVolume},
       {"mute", false, nullptr, false},
       // Advertising: identifiers of the two clients, from the settings file only (none is built
       // into the program): a client missing one is off. The API keys are secrets: no message and
@@ -75,8 +67,8 @@ std::vector<SettingSpec> settingSpecs() {
       // The offline clients: whether their loads succeed, and how long things take.
       {"ads_offline_fill_first", true, nullptr, false},
       {"ads_offline_fill_second", true, nullptr, false},
-      {"ads_offline_load_delay", 1.0, ads::checkLoadDelay, false},
-      {"ads_offline_video_length", 5.0, ads::checkVideoLength, false},
+      {"ads_offline_load_delay", 1.0, nullptr, false, ads::kLoadDelay},
+      {"ads_offline_video_length", 5.0, nullptr, false, ads::kVideoLength},
   };
 }
 

@@ -115,28 +115,28 @@ TEST(HostileContent, NumbersTooBigAndBadValuesAreOneLocatedLine) {
            "order": 1e300}})")},
         {"sprites/b.svg", kSquareSvg}},
        &kScene,
-       "assets/scenes/s.json: /objects/0/sprite/order: expected a number from -1e9 to 1e9, got "
+       "assets/scenes/s.json: /objects/0/sprite/order: expected a number from -32767 to 32767, got "
        "the number 1e+300"},
       {"a sorting order far below an int",
        {{"scenes/s.json", scene(R"({"name": "a", "text": {"literal": "x", "order": -1e300}})")}},
        &kScene,
-       "assets/scenes/s.json: /objects/0/text/order: expected a number from -1e9 to 1e9, got the "
-       "number -1e+300"},
+       "assets/scenes/s.json: /objects/0/text/order: expected a number from -32767 to 32767, got "
+       "the number -1e+300"},
       {"a sorting order that fits a float but no sorting layer",
        {{"scenes/s.json", scene(R"({"name": "a", "text": {"literal": "x", "order": 5e6}})")}},
        &kScene,
-       "assets/scenes/s.json: /objects/0/text/order: expected a sorting order from -32767 to "
-       "32767, got the number 5000000.0"},
+       "assets/scenes/s.json: /objects/0/text/order: expected a number from -32767 to 32767, got "
+       "the number 5000000.0"},
       {"a scale given as one number far beyond a float",
        {{"scenes/s.json", scene(R"({"name": "a", "scale": 1e308})")}},
        &kScene,
-       "assets/scenes/s.json: /objects/0/scale: expected a number from -1e9 to 1e9, got the "
-       "number 1e+308"},
+       "assets/scenes/s.json: /objects/0/scale: expected a number from -1000000000 to 1000000000, "
+       "got the number 1e+308"},
       {"a rotation given as one number far beyond a float",
        {{"scenes/s.json", scene(R"({"name": "a", "rotation": -1e308})")}},
        &kScene,
-       "assets/scenes/s.json: /objects/0/rotation: expected a number from -1e9 to 1e9, got the "
-       "number -1e+308"},
+       "assets/scenes/s.json: /objects/0/rotation: expected a number from -1000000000 to "
+       "1000000000, got the number -1e+308"},
       {"a NUL after a whole scene, which the parser would take for the end",
        {{"scenes/s.json", scene("") + std::string(1, '\0') + "{\"objects\": 7}"}},
        &kScene,
@@ -145,7 +145,8 @@ TEST(HostileContent, NumbersTooBigAndBadValuesAreOneLocatedLine) {
        {{"scenes/s.json", scene(R"({"name": "a", "components": [{"type": "Counted",
            "renda_num": 18446744073709551615}]})")}},
        &kScene,
-       "assets/scenes/s.json: /objects/0/components/0/renda_num: the integer is out of range"},
+       "assets/scenes/s.json: /objects/0/components/0/renda_num: expected a whole number from "
+       "-2147483648 to 2147483647, got the integer 18446744073709551615"},
       {"bytes that are not UTF-8 in a scene",
        {{"scenes/s.json", scene("{\"name\": \"caf\xe9\"}")}},
        &kScene,

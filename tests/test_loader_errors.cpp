@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <map>
 
 #include "platform/assets/load_error.h"
 #include "platform/audio/audio.h"
+#include "platform/audio/synth.h"
 #include "platform/services/settings.h"
 #include "platform/services/strings.h"
 #include "support.h"
@@ -68,16 +71,16 @@ TEST(LoaderErrors, EveryFaultIsOneLocatedLine) {
        "assets/scenes/s.json: /objects/0/components/0/type: unknown component type \"Renda\""},
       {"unknown field",
        {{"scenes/s.json", withComponent(R"("rendanum": 80)")}},
-       "assets/scenes/s.json: /objects/0/components/0/rendanum: unknown field \"rendanum\" of "
-       "Typed"},
+       "assets/scenes/s.json: /objects/0/components/0/rendanum: unknown key; expected one of: "
+       "type, renda_num, speed, on, label, target, picture, sound"},
       {"wrong value type",
        {{"scenes/s.json", withComponent(R"("renda_num": "eighty")")}},
-       "assets/scenes/s.json: /objects/0/components/0/renda_num: expected an integer, got "
-       "\"eighty\""},
+       "assets/scenes/s.json: /objects/0/components/0/renda_num: expected a whole number from "
+       "-2147483648 to 2147483647, got \"eighty\""},
       {"a fraction for an integer",
        {{"scenes/s.json", withComponent(R"("renda_num": 8.5)")}},
-       "assets/scenes/s.json: /objects/0/components/0/renda_num: expected an integer, got the "
-       "number 8.5"},
+       "assets/scenes/s.json: /objects/0/components/0/renda_num: expected a whole number from "
+       "-2147483648 to 2147483647, got the number 8.5"},
       {"reference to a missing object",
        {{"scenes/s.json", withComponent(R"("target": "bba")")}},
        "assets/scenes/s.json: /objects/0/components/0/target: no object \"bba\" in the scene"},
@@ -115,8 +118,7 @@ TEST(LoaderErrors, EveryFaultIsOneLocatedLine) {
        {{"scenes/s.json",
          scene(R"({"prefab": "prefabs/a.json", "overrides": {"x": {"position": [1]}}})")},
         {"prefabs/a.json", R"({"objects": [{"name": "x"}]})"}},
-       "assets/scenes/s.json: /objects/0/overrides/x/position: expected [x, y] or [x, y, z], got "
-       "an array"},
+       "assets/scenes/s.json: /objects/0/overrides/x/position: expected 2 to 3 entries, got 1"},
       {"an override of a missing object",
        {{"scenes/s.json",
          scene(R"({"prefab": "prefabs/a.json", "overrides": {"y": {"shown": false}}})")},
@@ -127,7 +129,9 @@ TEST(LoaderErrors, EveryFaultIsOneLocatedLine) {
        "assets/scenes/s.json: line 1, column 76: nesting deeper than 64 levels"},
       {"unknown object key",
        {{"scenes/s.json", scene(R"({"name": "a", "colider": {}})")}},
-       "assets/scenes/s.json: /objects/0/colider: unknown object key \"colider\""},
+       "assets/scenes/s.json: /objects/0/colider: unknown key; expected one of: name, children, "
+       "tag, shown, position, scale, rotation, canvas, camera, sprite, text, collider, animator, "
+       "button, components, events"},
       {"button bound to a missing handler",
        {{"scenes/s.json", scene(R"({"name": "c", "canvas": true, "children": [{"name": "b",
            "components": [{"type": "Typed"}], "button": {"click": "Typed.Stop"}}]})")}},
@@ -150,7 +154,7 @@ TEST(LoaderErrors, EveryFaultIsOneLocatedLine) {
       {"a clip length typed in milliseconds",
        {{"scenes/s.json", scene(R"({"name": "a", "animator": "anims/a.json"})")},
         {"anims/a.json", R"({"states": {"idle": {"length": 600000}}})"}},
-       "assets/anims/a.json: /states/idle/length: expected a number from 0 to 600, got 600000"},
+       "assets/anims/a.json: /states/idle/length: expected a number from 0 to 600, got the integer 600000"},
       {"a key time past a clip's bounds",
        {{"scenes/s.json", scene(R"({"name": "a", "animator": "anims/a.json"})")},
         {"anims/a.json", R"({"states": {"idle": {"tracks": [{"alpha": [[0, 1], [1e9, 0]]}]}}})"}},
@@ -179,7 +183,8 @@ TEST(LoaderErrors, EveryFaultIsOneLocatedLine) {
        "assets/scenes/s.json: /objects/0/camera/backdrop: expected a colour like \"#ff6f61\""},
       {"a misspelt camera key",
        {{"scenes/s.json", scene(R"({"name": "cam", "camera": {"backdrops": "#454c5e"}})")}},
-       "assets/scenes/s.json: /objects/0/camera/backdrops: unknown camera key \"backdrops\""},
+       "assets/scenes/s.json: /objects/0/camera/backdrops: unknown key; expected one of: height, "
+       "backdrop"},
       {"a bad backdrop in a prefab's override names the scene",
        {{"scenes/s.json", scene(R"({"prefab": "prefabs/a.json",
            "overrides": {"cam": {"camera": {"backdrop": "#gg0000"}}}})")},
@@ -191,7 +196,7 @@ TEST(LoaderErrors, EveryFaultIsOneLocatedLine) {
        "assets/scenes/s.json: /objects/0/text/sizes/xx: no string table for the language \"xx\""},
       {"text sizes that are not by language",
        {{"scenes/s.json", scene(R"({"name": "a", "text": {"literal": "x", "sizes": 68}})")}},
-       "assets/scenes/s.json: /objects/0/text/sizes: expected sizes by language"},
+       "assets/scenes/s.json: /objects/0/text/sizes: expected an object, got the integer 68"},
       {"a scene that is not there", {}, "assets/scenes/s.json: no such scene"},
   };
   for (const Case& c : cases) {
@@ -230,7 +235,8 @@ TEST(LoaderErrors, SettingsAndStringTables) {
     const char* expected;
   };
   const SettingCase cases[] = {
-      {"unknown setting", R"({"volum": 1})", "f.json: /volum: unknown setting \"volum\""},
+      {"unknown setting", R"({"volum": 1})",
+       "f.json: /volum: unknown key; expected one of: store_url, volume, api_key"},
       {"wrong type", R"({"volume": "loud"})", "f.json: /volume: expected a number, got \"loud\""},
       {"refused by its check", R"x({"store_url": "javascript:alert(1)"})x",
        "f.json: /store_url: must be https://"},
@@ -255,7 +261,7 @@ TEST(LoaderErrors, SettingsAndStringTables) {
     Strings::load(AssetRoot(a.root()), "texts/en.json");
     ADD_FAILURE() << "a number in the string table";
   } catch (const LoadError& e) {
-    EXPECT_STREQ(e.what(), "assets/texts/en.json: /bad: expected a text, got the integer 7");
+    EXPECT_STREQ(e.what(), "assets/texts/en.json: /bad: expected a string, got the integer 7");
   }
   TempAssets split;
   split.file("texts/en.json", R"({"ok": "OK"})");
@@ -268,6 +274,176 @@ TEST(LoaderErrors, SettingsAndStringTables) {
     EXPECT_STREQ(
         e.what(),
         "assets/texts/en/stage05.json: /ok: the text \"ok\" is already defined in another file");
+  }
+}
+
+// The same fault, in each loader that can meet it, is worded the same way: only the file, the
+// place and the values differ.
+TEST(LoaderErrors, EachFaultIsWordedOneWayByEveryLoader) {
+  using Files = std::map<std::string, std::string>;
+  using Load = std::function<void(const TempAssets&)>;
+  const Load scene = [](const TempAssets& a) { TestEngine(a, registry()).engine->checkScene("s"); };
+  const Load sound = [](const TempAssets& a) {
+    SoundBank(AssetRoot(a.root())).get("sounds/s.json");
+  };
+  const Load strings = [](const TempAssets& a) {
+    Strings::load(AssetRoot(a.root()), "texts/en.json");
+  };
+  const Load settings = [](const TempAssets& a) {
+    const std::vector<SettingSpec> specs = {
+        {"floors", 20, nullptr, false, NumberRange{1, 20}},
+        {"volume", 0.5, nullptr, false, NumberRange{0, 1}},
+        {"store_url", "https://goingup.example/store", nullptr},
+    };
+    Settings::load(AssetRoot(a.root()), "settings/game.json", specs);
+  };
+  // A scene that holds prefabs/p.json, for the faults inside a prefab.
+  auto prefab = [](const std::string& text) -> Files {
+    return {{"scenes/s.json", R"({"objects": [{"prefab": "prefabs/p.json"}]})"},
+            {"prefabs/p.json", text}};
+  };
+  const std::string voice = R"("wave": "sine", "pitch": "C4", "duration": 1)";
+  struct Row {
+    const Load* load;
+    Files files;
+    std::string fileAndPlace;
+    std::string fault;
+  };
+  struct Wording {
+    const char* fault;
+    std::vector<Row> rows;
+  };
+  const Wording wordings[] = {
+      {"a value of the wrong kind",
+       {{&scene,
+         {{"scenes/s.json", R"({"objects": [{"name": "a", "tag": 7}]})"}},
+         "assets/scenes/s.json: /objects/0/tag",
+         "expected a string, got the integer 7"},
+        {&scene, prefab(R"({"objects": [{"name": 7}]})"), "assets/prefabs/p.json: /objects/0/name",
+         "expected a string, got the integer 7"},
+        {&sound,
+         {{"sounds/s.json", R"({"wave": 7, "pitch": "C4", "duration": 1})"}},
+         "assets/sounds/s.json: /wave",
+         "expected a string, got the integer 7"},
+        {&strings,
+         {{"texts/en.json", R"({"ok": 7})"}},
+         "assets/texts/en.json: /ok",
+         "expected a string, got the integer 7"},
+        {&settings,
+         {{"settings/game.json", R"({"store_url": 7})"}},
+         "assets/settings/game.json: /store_url",
+         "expected a string, got the integer 7"}}},
+      {"a number out of its range",
+       {{&scene,
+         {{"scenes/s.json", R"({"objects": [], "sounds": {"bgm": {"volume": 1.5}}})"}},
+         "assets/scenes/s.json: /sounds/bgm/volume",
+         "expected a number from 0 to 1, got the number 1.5"},
+        {&scene, prefab(R"({"objects": [{"name": "a",
+           "components": [{"type": "Typed", "sound": {"volume": 1.5}}]}]})"),
+         "assets/prefabs/p.json: /objects/0/components/0/sound/volume",
+         "expected a number from 0 to 1, got the number 1.5"},
+        {&sound,
+         {{"sounds/s.json", "{" + voice + R"(, "volume": 1.5})"}},
+         "assets/sounds/s.json: /volume",
+         "expected a number from 0 to 1, got the number 1.5"},
+        {&settings,
+         {{"settings/game.json", R"({"volume": 1.5})"}},
+         "assets/settings/game.json: /volume",
+         "expected a number from 0 to 1, got the number 1.5"}}},
+      {"a number that is not whole, or out of its range",
+       {{&scene,
+         {{"scenes/s.json",
+           R"({"objects": [{"name": "a", "components": [{"type": "Typed", "renda_num": 2.5}]}]})"}},
+         "assets/scenes/s.json: /objects/0/components/0/renda_num",
+         "expected a whole number from -2147483648 to 2147483647, got the number 2.5"},
+        {&sound,
+         {{"sounds/s.json", R"({"tempo": 120, "tracks": [{"instrument": {"wave": "sine"},
+             "notes": ["C4"], "repeat": 2.5}]})"}},
+         "assets/sounds/s.json: /tracks/0/repeat",
+         "expected a whole number from 1 to 64, got the number 2.5"},
+        {&settings,
+         {{"settings/game.json", R"({"floors": 2.5})"}},
+         "assets/settings/game.json: /floors",
+         "expected a whole number from 1 to 20, got the number 2.5"}}},
+      {"a key the object does not have",
+       {{&scene,
+         {{"scenes/s.json", R"({"objects": [], "sound": {}})"}},
+         "assets/scenes/s.json: /sound",
+         "unknown key; expected one of: objects, sounds"},
+        {&scene, prefab(R"({"objects": [], "object": []})"), "assets/prefabs/p.json: /object",
+         "unknown key; expected one of: objects"},
+        {&scene,
+         {{"scenes/s.json",
+           R"({"objects": [{"name": "a", "components": [{"type": "Typed", "sped": 1}]}]})"}},
+         "assets/scenes/s.json: /objects/0/components/0/sped",
+         "unknown key; expected one of: type, renda_num, speed, on, label, target, picture, "
+         "sound"},
+        {&sound,
+         {{"sounds/s.json",
+           R"({"layers": [{"wave": "sine", "pitch": "C4", "duration": 1}], "volumee": 1})"}},
+         "assets/sounds/s.json: /volumee",
+         "unknown key; expected one of: about, volume, layers"},
+        {&settings,
+         {{"settings/game.json", R"({"volum": 1})"}},
+         "assets/settings/game.json: /volum",
+         "unknown key; expected one of: floors, volume, store_url"}}},
+      {"a key the object must have",
+       {{&scene,
+         {{"scenes/s.json", R"({"sounds": {}})"}},
+         "assets/scenes/s.json: /objects",
+         "missing required key \"objects\""},
+        {&scene,
+         {{"scenes/s.json", R"({"objects": [{"name": "a", "components": [{}]}]})"}},
+         "assets/scenes/s.json: /objects/0/components/0/type",
+         "missing required key \"type\""},
+        {&scene, prefab(R"({"objects": [{"tag": "x"}]})"), "assets/prefabs/p.json: /objects/0/name",
+         "missing required key \"name\""},
+        {&sound,
+         {{"sounds/s.json", R"({"wave": "sine", "pitch": "C4"})"}},
+         "assets/sounds/s.json: /duration",
+         "missing required key \"duration\""}}},
+      {"a list too short or too long",
+       {{&scene,
+         {{"scenes/s.json", R"({"objects": [{"name": "a", "position": [1]}]})"}},
+         "assets/scenes/s.json: /objects/0/position",
+         "expected 2 to 3 entries, got 1"},
+        {&scene, prefab(R"({"objects": [{"name": "a", "position": [1, 2, 3, 4]}]})"),
+         "assets/prefabs/p.json: /objects/0/position", "expected 2 to 3 entries, got 4"},
+        {&sound,
+         {{"sounds/s.json", R"({"layers": []})"}},
+         "assets/sounds/s.json: /layers",
+         "expected 1 to 16 entries, got 0"}}},
+      {"a file that is not an object",
+       {{&scene,
+         {{"scenes/s.json", "[]"}},
+         "assets/scenes/s.json",
+         "expected an object, got an array"},
+        {&scene, prefab("[]"), "assets/prefabs/p.json", "expected an object, got an array"},
+        {&sound,
+         {{"sounds/s.json", "[]"}},
+         "assets/sounds/s.json",
+         "expected an object, got an array"},
+        {&strings,
+         {{"texts/en.json", "[]"}},
+         "assets/texts/en.json",
+         "expected an object, got an array"},
+        {&settings,
+         {{"settings/game.json", "[]"}},
+         "assets/settings/game.json",
+         "expected an object, got an array"}}},
+  };
+  for (const Wording& w : wordings) {
+    for (const Row& row : w.rows) {
+      TempAssets a;
+      for (const auto& [rel, text] : row.files) a.file(rel, text);
+      std::string expected = row.fileAndPlace + ": " + row.fault;
+      try {
+        (*row.load)(a);
+        ADD_FAILURE() << w.fault << ": no error, expected " << expected;
+      } catch (const LoadError& e) {
+        EXPECT_EQ(e.what(), expected) << w.fault;
+      }
+    }
   }
 }
 

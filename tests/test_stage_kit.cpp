@@ -140,13 +140,14 @@ TEST(StageKit, EveryFaultInKitDataIsOneLocatedLine) {
        "animator, but its object is not set"},
       {"a misspelt field in a list record",
        scene(probe(R"("steps": [{"name": "one"}, {"name": "two", "cuont": 2}])")),
-       "assets/scenes/s.json: /objects/0/components/0/steps/1/cuont: unknown field \"cuont\" of "
-       "a record of steps"},
+       "assets/scenes/s.json: /objects/0/components/0/steps/1/cuont: unknown key; expected one of: "
+       "name, count"},
       {"a record without its required field", scene(probe(R"("steps": [{"count": 2}])")),
-       "assets/scenes/s.json: /objects/0/components/0/steps/0: a record of steps needs \"name\""},
+       "assets/scenes/s.json: /objects/0/components/0/steps/0/name: missing required key "
+       "\"name\""},
       {"a record of the wrong kind", scene(probe(R"("steps": [7])")),
-       "assets/scenes/s.json: /objects/0/components/0/steps/0: expected a record object, got the "
-       "integer 7"},
+       "assets/scenes/s.json: /objects/0/components/0/steps/0: expected an object, got the integer "
+       "7"},
       {"a value outside its choices", scene(probe(R"("mode": "fly")")),
        "assets/scenes/s.json: /objects/0/components/0/mode: expected one of \"walk\", \"run\", got "
        "\"fly\""},

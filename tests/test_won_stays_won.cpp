@@ -281,8 +281,11 @@ TEST(WonStaysWon, Floor20sSwatterAndCounterHideAsTheDoorsClose) {
   p.h().step();
   for (const char* device : {"haetataki", "renda", "renda100", "renda10", "renda1"})
     EXPECT_FALSE(p.shown(device)) << device;
-  for (const DrawItem& d : p.h().engine().drawList().items)
-    if (d.object) EXPECT_EQ(std::string(*d.object).rfind("renda", 0), std::string::npos);
+  for (const DrawItem& d : p.h().engine().drawList().items) {
+    if (d.object) {
+      EXPECT_EQ(std::string(*d.object).rfind("renda", 0), std::string::npos);
+    }
+  }
   EXPECT_TRUE(p.shown("elevator_frame")) << "the car's frame stays over the doors";
 }
 

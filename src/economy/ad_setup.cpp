@@ -23,16 +23,6 @@ std::string checkAdIdentifier(const Json& v) {
   return ok ? "" : "an advert identifier is 1 to 100 printable characters without spaces";
 }
 
-std::string checkLoadDelay(const Json& v) {
-  double x = v.get<double>();
-  return x >= 0 && x <= 30 ? "" : "a load takes 0 to 30 seconds";
-}
-
-std::string checkVideoLength(const Json& v) {
-  double x = v.get<double>();
-  return x >= 1 && x <= 60 ? "" : "a video lasts 1 to 60 seconds";
-}
-
 namespace {
 
 const char* const kArt = "sprites/economy/ads/";

@@ -3,7 +3,7 @@
 // timing from the settings, their art and words from the game's assets.
 #include <string>
 
-#include "platform/assets/json_file.h"
+#include "platform/assets/json_object.h"
 
 namespace gu {
 
@@ -26,8 +26,9 @@ inline constexpr const char* kSecondCoinSpot = "ads_second_coin_spot";
 std::string checkApiKey(const Json& value);
 std::string checkSpotId(const Json& value);
 std::string checkAdIdentifier(const Json& value);  // the first client's identifiers
-std::string checkLoadDelay(const Json& value);
-std::string checkVideoLength(const Json& value);
+// Seconds an offline load takes, and an offline video lasts.
+inline constexpr NumberRange kLoadDelay{0, 30};
+inline constexpr NumberRange kVideoLength{1, 60};
 
 // Gives the engine the offline clients, in the picked language, and keeps their words in the
 // language the engine picks later. A client whose identifiers the settings lack is off (it never

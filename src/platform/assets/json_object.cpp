@@ -1,6 +1,7 @@
 #include "platform/assets/json_object.h"
 
 #include <algorithm>
+#include <iomanip>
 #include <sstream>
 
 #include "platform/assets/load_error.h"
@@ -9,70 +10,114 @@ namespace gu {
 
 std::string numberText(double v) {
   std::ostringstream out;
-  out << v;
+  out << std::setprecision(10) << v;  // 1e9 as 1000000000
   return out.str();
 }
 
-JsonObject::JsonObject(const Json& value, std::string at, const std::string& file,
-                       std::vector<std::string> allowed)
-    : value_(value), at_(std::move(at)), file_(file), allowed_(std::move(allowed)) {
-  if (!value_.is_object())
-    throw LoadError(file_, at_, "expected an object, got " + describeJson(value_));
-  for (const auto& item : value_.items()) {
-    if (std::find(allowed_.begin(), allowed_.end(), item.key()) != allowed_.end()) continue;
-    std::string known;
-    for (const auto& key : allowed_) known += (known.empty() ? "" : ", ") + key;
-    throw LoadError(file_, where(item.key()), "unknown key; expected one of: " + known);
-  }
+std::string kindOfJson(const Json& value) {
+  if (value.is_string()) return "a string";
+  if (value.is_boolean()) return "true or false";
+  if (value.is_number()) return "a number";
+  if (value.is_array()) return "an array";
+  if (value.is_object()) return "an object";
+  return "null";
 }
 
-void JsonObject::fail(const std::string& key, const std::string& message) const {
-  throw LoadError(file_, where(key), message);
+void JsonPlace::fail(const std::string& message) const {
+  throw LoadError(file, at, message);
 }
 
-const Json& JsonObject::required(const std::string& key) const {
-  if (!has(key)) throw LoadError(file_, where(key), "missing required key \"" + key + "\"");
-  return raw(key);
+void JsonPlace::unknownKey(const std::vector<std::string>& known) const {
+  std::string list;
+  for (const auto& key : known) list += (list.empty() ? "" : ", ") + key;
+  fail("unknown key; expected one of: " + list);
 }
 
-int JsonObject::integer(const std::string& key, int fallback, int lo, int hi) const {
-  if (!has(key)) return fallback;
-  const Json& v = raw(key);
-  auto n = wholeNumberIn(v, lo, hi);
-  if (!n)
-    fail(key, "expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                  ", got " + describeJson(v));
-  return int(*n);
+void JsonPlace::missingKey(const std::string& key) const {
+  this->key(key).fail("missing required key \"" + key + "\"");
 }
 
-std::string JsonObject::string(const std::string& key) const {
-  const Json& v = raw(key);
-  if (!v.is_string()) fail(key, "expected a string, got " + describeJson(v));
-  return v.get<std::string>();
+void JsonValue::refuse(const std::string& expected) const {
+  fail("expected " + expected + ", got " + describeJson(value_));
 }
 
-const Json& JsonObject::array(const std::string& key, size_t minSize, size_t maxSize) const {
-  const Json& v = required(key);
-  if (!v.is_array()) fail(key, "expected an array, got " + describeJson(v));
-  if (v.size() < minSize || v.size() > maxSize)
-    fail(key, "expected " + std::to_string(minSize) + " to " + std::to_string(maxSize) +
-                  " entries, got " + std::to_string(v.size()));
-  return v;
-}
-
-double JsonObject::checkedNumber(const std::string& key, NumberRange range) const {
-  const Json& v = raw(key);
-  if (!v.is_number()) fail(key, "expected a number, got " + describeJson(v));
-  double d = v.get<double>();
-  if (!range.holds(d)) fail(key, "expected a number " + range.describe() + ", got " + v.dump());
+double JsonValue::number(NumberRange range) const {
+  if (!value_.is_number()) refuse("a number");
+  double d = value_.get<double>();
+  if (!range.holds(d)) outOfRange(range);
   return d;
 }
 
-bool JsonObject::boolean(const std::string& key, bool fallback) const {
-  if (!has(key)) return fallback;
-  const Json& v = raw(key);
-  if (!v.is_boolean()) fail(key, "expected true or false, got " + describeJson(v));
-  return v.get<bool>();
+long long JsonValue::integer(long long lo, long long hi) const {
+  auto n = wholeNumberIn(value_, lo, hi);
+  if (!n) refuse("a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+  return *n;
+}
+
+bool JsonValue::boolean() const {
+  if (!value_.is_boolean()) refuse("true or false");
+  return value_.get<bool>();
+}
+
+std::string JsonValue::string() const {
+  if (!value_.is_string()) refuse("a string");
+  return value_.get<std::string>();
+}
+
+std::string JsonValue::choice(const std::vector<std::string>& allowed) const {
+  std::string s = string();
+  if (std::find(allowed.begin(), allowed.end(), s) != allowed.end()) return s;
+  std::string list;
+  for (const auto& a : allowed) list += (list.empty() ? "\"" : ", \"") + a + "\"";
+  refuse("one of " + list);
+}
+
+const Json& JsonValue::array(size_t minSize, size_t maxSize) const {
+  if (!value_.is_array()) refuse("an array");
+  size_t n = value_.size();
+  if (n < minSize || n > maxSize) {
+    std::string wanted = minSize == maxSize
+                             ? std::to_string(minSize)
+                             : std::to_string(minSize) + " to " + std::to_string(maxSize);
+    fail("expected " + wanted + " entries, got " + std::to_string(n));
+  }
+  return value_;
+}
+
+std::vector<JsonValue> JsonValue::elements(size_t minSize, size_t maxSize) const {
+  const Json& list = array(minSize, maxSize);
+  std::vector<JsonValue> out;
+  out.reserve(list.size());
+  for (size_t i = 0; i < list.size(); ++i) out.emplace_back(list[i], place_.index(i));
+  return out;
+}
+
+std::vector<std::pair<std::string, JsonValue>> JsonValue::members() const {
+  if (!value_.is_object()) refuse("an object");
+  std::vector<std::pair<std::string, JsonValue>> out;
+  out.reserve(value_.size());
+  for (const auto& item : value_.items())
+    out.emplace_back(item.key(), JsonValue(item.value(), place_.key(item.key())));
+  return out;
+}
+
+JsonValue JsonValue::required(const std::string& key) const {
+  if (!value_.is_object()) refuse("an object");
+  if (!value_.contains(key)) place_.missingKey(key);
+  return {value_.at(key), place_.key(key)};
+}
+
+JsonObject::JsonObject(const JsonValue& value, const std::vector<std::string>& allowed)
+    : self_(value) {
+  const Json& json = self_.json();
+  if (!json.is_object()) self_.refuse("an object");
+  for (const auto& item : json.items())
+    if (std::find(allowed.begin(), allowed.end(), item.key()) == allowed.end())
+      self_.place().key(item.key()).unknownKey(allowed);
+}
+
+void JsonObject::fail(const std::string& key, const std::string& message) const {
+  self_.place().key(key).fail(message);
 }
 
 }  // namespace gu

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "platform/assets/load_error.h"
-
 namespace gu::synth {
 
 double midiToHertz(int midi) {
@@ -24,11 +22,11 @@ int parseNoteName(const std::string& text) {
 }
 
 double pitchOf(const JsonObject& f, const std::string& key) {
-  const Json& v = f.raw(key);
+  JsonValue pitch = f.value(key);
+  const Json& v = pitch.json();
   if (v.is_number()) {
     double hz = v.get<double>();
-    if (!kHertz.holds(hz))
-      f.fail(key, "expected a pitch in Hz " + kHertz.describe() + ", got " + v.dump());
+    if (!kHertz.holds(hz)) pitch.refuse("a pitch in Hz " + kHertz.describe());
     return hz;
   }
   int midi = v.is_string() ? parseNoteName(v.get<std::string>()) : -1;
@@ -56,15 +54,12 @@ void checkAbout(const JsonObject& f) {
 namespace {
 
 Wave parseWave(const JsonObject& f) {
-  f.required("wave");
-  std::string name = f.string("wave");
+  std::string name = f.value("wave").choice({"square", "triangle", "saw", "sine", "noise"});
   if (name == "square") return Wave::Square;
   if (name == "triangle") return Wave::Triangle;
   if (name == "saw") return Wave::Saw;
   if (name == "sine") return Wave::Sine;
-  if (name == "noise") return Wave::Noise;
-  f.fail("wave",
-         "expected \"square\", \"triangle\", \"saw\", \"sine\" or \"noise\", got \"" + name + "\"");
+  return Wave::Noise;
 }
 
 }  // namespace
@@ -88,14 +83,8 @@ Voice parseVoice(const JsonObject& f) {
   }
   if (f.has("arpeggio")) {
     JsonObject arp(f.raw("arpeggio"), f.where("arpeggio"), f.file(), {"steps", "step"});
-    const Json& steps = arp.array("steps", 1, 16);
-    for (size_t i = 0; i < steps.size(); ++i) {
-      if (!steps[i].is_number() || !kSemitones.holds(steps[i].get<double>()))
-        throw LoadError(
-            f.file(), pointerJoin(arp.where("steps"), i),
-            "expected semitones " + kSemitones.describe() + ", got " + describeJson(steps[i]));
-      v.arpeggio.steps.push_back(steps[i].get<double>());
-    }
+    for (const JsonValue& step : arp.value("steps").elements(1, 16))
+      v.arpeggio.steps.push_back(step.number(kSemitones));
     v.arpeggio.step = arp.requiredNumber("step", NumberRange{0, 10, true});
   }
   v.lowpass = f.number("lowpass", 0, kHertz);

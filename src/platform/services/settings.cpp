@@ -1,6 +1,8 @@
 #include "platform/services/settings.h"
 
-#include "platform/assets/load_error.h"
+#include <algorithm>
+
+#include "platform/assets/json_object.h"
 
 namespace gu {
 
@@ -9,15 +11,6 @@ namespace {
 bool sameKind(const Json& a, const Json& b) {
   if (a.is_number() && b.is_number()) return true;
   return a.type() == b.type();
-}
-
-std::string kindName(const Json& v) {
-  if (v.is_string()) return "a string";
-  if (v.is_boolean()) return "true or false";
-  if (v.is_number()) return "a number";
-  if (v.is_array()) return "a list";
-  if (v.is_object()) return "an object";
-  return "a value";
 }
 
 }  // namespace
@@ -29,22 +22,27 @@ Settings::Settings(const std::vector<SettingSpec>& specs) {
 Settings Settings::parse(const Json& j, const std::string& file,
                          const std::vector<SettingSpec>& specs) {
   Settings out(specs);
-  if (!j.is_object()) throw LoadError(file, "", "expected an object of settings");
-  for (auto& [key, v] : j.items()) {
-    std::string place = pointerJoin("", key);
-    const SettingSpec* declared = nullptr;
-    for (auto& s : specs)
-      if (s.key == key) declared = &s;
-    if (!declared) throw LoadError(file, place, "unknown setting \"" + key + "\"");
-    if (!sameKind(declared->defaultValue, v)) {
-      std::string got = declared->secret ? kindName(v) : describeJson(v);
-      throw LoadError(file, place, "expected " + kindName(declared->defaultValue) + ", got " + got);
+  std::vector<std::string> keys;
+  keys.reserve(specs.size());
+  for (auto& s : specs) keys.push_back(s.key);
+  for (const auto& [key, v] : JsonObject(JsonValue(j, {file, ""}), keys).members()) {
+    const std::string& name = key;  // clang 14 cannot capture a structured binding
+    const SettingSpec& declared = *std::find_if(
+        specs.begin(), specs.end(), [&](const SettingSpec& s) { return s.key == name; });
+    std::string kind = kindOfJson(declared.defaultValue);
+    if (!sameKind(declared.defaultValue, v.json())) {
+      if (declared.secret) v.fail("expected " + kind + ", got " + kindOfJson(v.json()));
+      v.refuse(kind);
     }
-    if (declared->check) {
-      std::string problem = declared->check(v);
-      if (!problem.empty()) throw LoadError(file, place, problem);
+    if (declared.range && declared.defaultValue.is_number_integer())
+      v.integer((long long)declared.range->lo, (long long)declared.range->hi);
+    else if (declared.range)
+      v.number(*declared.range);
+    if (declared.check) {
+      std::string problem = declared.check(v.json());
+      if (!problem.empty()) v.fail(problem);
     }
-    out.values_[key] = v;
+    out.values_[key] = v.json();
   }
   return out;
 }

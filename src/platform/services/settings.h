@@ -4,10 +4,12 @@
 // with a located error; a secret's value never appears in a message.
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/assets/asset_root.h"
+#include "platform/assets/json_object.h"
 
 namespace gu {
 
@@ -17,6 +19,8 @@ struct SettingSpec {
   // Returns "" when the value is acceptable, else what is wrong (without quoting a secret).
   std::function<std::string(const Json&)> check;
   bool secret = false;
+  // A number's bounds; with a whole-number default, the value must be a whole number too.
+  std::optional<NumberRange> range = std::nullopt;
 };
 
 class Settings {
@@ -24,7 +28,8 @@ class Settings {
   Settings() = default;
   // Defaults only.
   explicit Settings(const std::vector<SettingSpec>& specs);
-  // Throws LoadError for an unknown key, a wrong type or a value the check refuses.
+  // Throws LoadError for an unknown key, a wrong type, or a value out of range or refused by the
+  // check.
   static Settings load(const AssetRoot& assets, const std::string& rel,
                        const std::vector<SettingSpec>& specs);
   static Settings parse(const Json& j, const std::string& file,

@@ -5,21 +5,17 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/assets/json_object.h"
 #include "platform/assets/load_error.h"
 
 namespace gu {
 
 Strings Strings::load(const AssetRoot& assets, const std::string& rel) {
   Json j = assets.readJson(rel);
-  std::string file = assets.shownName(rel);
-  if (!j.is_object()) throw LoadError(file, "", "expected an object of key: text");
   Strings s;
   Table& table = s.languages_.front().table;
-  for (auto& [key, v] : j.items()) {
-    if (!v.is_string())
-      throw LoadError(file, pointerJoin("", key), "expected a text, got " + describeJson(v));
-    table[key] = v.get<std::string>();
-  }
+  for (const auto& [key, v] : JsonValue(j, {assets.shownName(rel), ""}).members())
+    table[key] = v.string();
   return s;
 }
 
