@@ -154,7 +154,8 @@ TEST(LoaderErrors, EveryFaultIsOneLocatedLine) {
       {"a clip length typed in milliseconds",
        {{"scenes/s.json", scene(R"({"name": "a", "animator": "anims/a.json"})")},
         {"anims/a.json", R"({"states": {"idle": {"length": 600000}}})"}},
-       "assets/anims/a.json: /states/idle/length: expected a number from 0 to 600, got the integer 600000"},
+       "assets/anims/a.json: /states/idle/length: expected a number from 0 to 600, got the integer "
+       "600000"},
       {"a key time past a clip's bounds",
        {{"scenes/s.json", scene(R"({"name": "a", "animator": "anims/a.json"})")},
         {"anims/a.json", R"({"states": {"idle": {"tracks": [{"alpha": [[0, 1], [1e9, 0]]}]}}})"}},
