@@ -34,15 +34,68 @@ def asset_files(root):
     return files
 
 
-def pack_assets(root):
-    """One file holding all assets end to end, and where each one is in it."""
+def pack_assets(files):
+    """One file holding the given assets end to end, and where each one is in it."""
     blob = bytearray()
     index = []
-    for rel, path in asset_files(root):
+    for rel, path in files:
         data = path.read_bytes()
         index.append([rel, len(blob), len(blob) + len(data)])
         blob += data
     return bytes(blob), index
+
+
+# The title comes first and alone: its scene and every file it names (and they name), and what
+# the engine reads whatever the scene (the settings, every text, the fade, the house adverts'
+# art and the reward's sound), go in the title's part of the pack; the rest follows while the
+# title is shown. A folder named (an animation's set of pictures) brings all of its files.
+TITLE_SCENE = "scenes/title.json"
+ALWAYS_FIRST = ("settings/", "texts/", "sprites/ui/fade.svg", "sprites/ui/btn_close.svg",
+                "sprites/economy/ads/", "sounds/get.json")
+
+
+def named_paths(value):
+    """Every text in a JSON value."""
+    if isinstance(value, str):
+        yield value
+    elif isinstance(value, dict):
+        for v in value.values():
+            yield from named_paths(v)
+    elif isinstance(value, list):
+        for v in value:
+            yield from named_paths(v)
+
+
+def title_part(files):
+    """The paths of the assets the title needs, by the closure above, in the order the title's
+    scene names them (so its pictures in the order they are drawn), then the rest."""
+    paths = [rel for rel, _ in files]
+    where = dict(files)
+
+    def matching(name):
+        folder = name.rstrip("/") + "/"
+        return [p for p in paths if p == name or p.startswith(folder)]
+
+    first = {}  # in order
+
+    def take(todo):
+        while todo:
+            rel = todo.pop(0)
+            if rel in first or rel not in where:
+                continue
+            first[rel] = True
+            if rel.endswith(".json"):
+                try:
+                    value = json.loads(where[rel].read_text(encoding="utf-8"))
+                except (UnicodeDecodeError, json.JSONDecodeError):
+                    continue  # the game itself says what is wrong with it
+                for name in named_paths(value):
+                    if "/" in name:
+                        todo.extend(matching(name))
+
+    take([TITLE_SCENE])
+    take([p for name in ALWAYS_FIRST for p in matching(name)])
+    return list(first)
 
 
 def woff2(font):
@@ -59,6 +112,51 @@ def woff2(font):
             if done.returncode == 0 and out.exists():
                 return out.read_bytes()
     return None
+
+
+# The font in two faces of one family, by the characters they cover: the alphabet, digits and
+# signs (what an English title writes, a few kilobytes) come first; the Japanese characters,
+# most of the font, after the title is up or when a text first needs them.
+FONT_PARTS = (("goingup.woff2", "U+0-2FFF"), ("goingup-ja.woff2", "U+3000-10FFFF"))
+
+
+def font_faces(font):
+    """[(name, bytes, unicode range)]: the font cut in FONT_PARTS as WOFF2; the whole font as one
+    face when pyftsubset cannot cut it; the font as it is without a WOFF2 compressor."""
+    subset = shutil.which("pyftsubset")
+    faces = []
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, unicodes in FONT_PARTS if subset else ():
+            out = pathlib.Path(tmp) / name
+            done = subprocess.run([subset, str(font), f"--unicodes={unicodes}", "--layout-features=*",
+                                   "--flavor=woff2", f"--output-file={out}"], capture_output=True)
+            if done.returncode != 0 or not out.exists():
+                faces = []
+                break
+            faces.append((name, out.read_bytes(), unicodes))
+    # A part with no character of its own is left out (a font of the alphabet alone).
+    faces = [f for i, f in enumerate(faces) if i == 0 or covers(font, f[2])]
+    if faces:
+        return faces
+    compressed = woff2(font)
+    if compressed is not None:
+        return [("goingup.woff2", compressed, None)]
+    print("make_site: no WOFF2 compressor (Debian python3-brotli); shipping the font as it is",
+          file=sys.stderr)
+    return [("goingup" + font.suffix, font.read_bytes(), None)]
+
+
+def covers(font, unicodes):
+    """Whether the font has a character in the range "U+A-B"."""
+    lo, hi = (int(v, 16) for v in unicodes[2:].split("-"))
+    code = ("import sys; from fontTools.ttLib import TTFont; "
+            "sys.exit(0 if any(%d <= c <= %d for c in TTFont(sys.argv[1]).getBestCmap()) else 1)"
+            % (lo, hi))
+    for python in ("/usr/bin/python3", sys.executable):
+        done = subprocess.run([python, "-c", code, str(font)], capture_output=True)
+        if done.returncode in (0, 1) and not done.stderr:
+            return done.returncode == 0
+    return True
 
 
 # The page's icons: the game's icon as it is, and PNGs rasterised from it by librsvg. The maskable
@@ -174,20 +272,19 @@ def main():
     outputs = {}  # name in the site -> bytes
     for name in ("goingup.js", "goingup.wasm"):
         outputs[name] = (args.wasm_dir / name).read_bytes()
-    pack, index = pack_assets(args.assets)
-    outputs["assets.pack"] = pack
+    files = asset_files(args.assets)
+    first = title_part(files)
+    packs = []  # [name, [[path, start, end], ...]]: the title's part, then the rest
+    for name, part in (("title.pack", [(rel, dict(files)[rel]) for rel in first]),
+                       ("rest.pack", [f for f in files if f[0] not in first])):
+        outputs[name], index = pack_assets(part)
+        packs.append([name, index])
 
-    font_name = None
+    fonts = []  # [name, unicode range or null]: the first face is the one the title waits for
     if args.font and args.font.exists():
-        compressed = woff2(args.font)
-        if compressed is None:
-            print("make_site: no WOFF2 compressor (Debian python3-brotli); shipping the font as it is",
-                  file=sys.stderr)
-            font_name = "goingup" + args.font.suffix
-            outputs[font_name] = args.font.read_bytes()
-        else:
-            font_name = "goingup.woff2"
-            outputs[font_name] = compressed
+        for name, data, unicodes in font_faces(args.font):
+            outputs[name] = data
+            fonts.append([name, unicodes])
 
     icon = args.icon or args.assets / "sprites/ui/app_icon.svg"
     outputs.update(icons(icon))
@@ -221,21 +318,23 @@ def main():
     site = {
         "version": version,
         "release": args.release,
-        "font": font_name,
-        "sizes": {name: len(outputs[name]) for name in ("goingup.js", "goingup.wasm", "assets.pack")},
-        "assets": index,
+        "fonts": fonts,
+        # What the loading bar counts: what the title waits for.
+        "sizes": {name: len(outputs[name])
+                  for name in ["goingup.js", "goingup.wasm", "title.pack"] + [f[0] for f in fonts[:1]]},
+        "packs": packs,
     }
-    if font_name:
-        site["sizes"][font_name] = len(outputs[font_name])
     def record(value):
         text = json.dumps(value, separators=(",", ":")).replace("</", "<\\/")
         return f'<script type="application/json" id="goingup-site">{text}</script>'
 
-    # Everything the page needs starts coming at once, not one module import after another.
-    head = [f'<link rel="modulepreload" href="js/{name}?v={version}">' for name in sorted(scripts)]
-    head += [f'<link rel="preload" href="{name}?v={version}" as="fetch" crossorigin>'
-             for name in ("goingup.wasm", "assets.pack", font_name) if name]
+    # What the title needs starts coming at once, the largest first (a browser opens a few
+    # connections to a host and queues the rest), then the page's modules, not one import after
+    # another. The rest of the pack and of the font are asked for once these are in.
+    head = [f'<link rel="preload" href="{name}?v={version}" as="fetch" crossorigin>'
+            for name in ["goingup.wasm", "title.pack"] + [f[0] for f in fonts[:1]]]
     head.append(f'<link rel="preload" href="goingup.js?v={version}" as="script">')
+    head += [f'<link rel="modulepreload" href="js/{name}?v={version}">' for name in sorted(scripts)]
     head.append(record(site))
     page = html.replace("@VERSION@", version).replace("@RELEASE@", args.release)
     html = page.replace(SITE_MARK, "\n".join(head))
@@ -253,7 +352,8 @@ def main():
         path = args.out / name
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_bytes(data)
-    print(f"make_site: {args.out} (version {version}, {len(index)} assets)")
+    print(f"make_site: {args.out} (version {version}, {len(files)} assets, {len(first)} of them"
+          " in the title's part)")
 
 
 if __name__ == "__main__":
