@@ -18,6 +18,7 @@ import sys
 import tempfile
 
 SITE_MARK = "<!--SITE-->"
+CSP_META = '<meta http-equiv="Content-Security-Policy"'
 IMPORT = re.compile(r'''(from\s+|import\s*\(\s*)(["'])(\./[A-Za-z0-9_./-]+\.js)\2''')
 
 
@@ -34,15 +35,29 @@ def asset_files(root):
     return files
 
 
-def pack_assets(files):
-    """One file holding the given assets end to end, and where each one is in it."""
+def pack_assets(files, start=0):
+    """One file holding the given assets end to end, and where each one is in it (counted from
+    `start`, where the file is to begin)."""
     blob = bytearray()
     index = []
     for rel, path in files:
         data = path.read_bytes()
-        index.append([rel, len(blob), len(blob) + len(data)])
+        index.append([rel, start + len(blob), start + len(blob) + len(data)])
         blob += data
     return bytes(blob), index
+
+
+def indexed_pack(files):
+    """A pack carrying its own index: the index's length (4 bytes, little-endian), the index as
+    JSON ([[path, start, end], ...], counted from the pack's first byte), then the files. The
+    page's record need not list the hundreds of files the title does not need."""
+    _, index = pack_assets(files)
+    while True:
+        head = json.dumps(index, separators=(",", ":")).encode()
+        blob, moved = pack_assets(files, 4 + len(head))
+        if moved == index:
+            return len(head).to_bytes(4, "little") + head + blob
+        index = moved
 
 
 # The title comes first and alone: its scene and every file it names (and they name), and what
@@ -274,11 +289,10 @@ def main():
         outputs[name] = (args.wasm_dir / name).read_bytes()
     files = asset_files(args.assets)
     first = title_part(files)
-    packs = []  # [name, [[path, start, end], ...]]: the title's part, then the rest
-    for name, part in (("title.pack", [(rel, dict(files)[rel]) for rel in first]),
-                       ("rest.pack", [f for f in files if f[0] not in first])):
-        outputs[name], index = pack_assets(part)
-        packs.append([name, index])
+    # The title's part, listed in the page's record; the rest, listing itself.
+    outputs["title.pack"], index = pack_assets([(rel, dict(files)[rel]) for rel in first])
+    outputs["rest.pack"] = indexed_pack([f for f in files if f[0] not in first])
+    packs = [["title.pack", index], ["rest.pack", None, len(outputs["rest.pack"])]]
 
     fonts = []  # [name, unicode range or null]: the first face is the one the title waits for
     if args.font and args.font.exists():
@@ -335,13 +349,15 @@ def main():
             for name in ["goingup.wasm", "title.pack"] + [f[0] for f in fonts[:1]]]
     head.append(f'<link rel="preload" href="goingup.js?v={version}" as="script">')
     head += [f'<link rel="modulepreload" href="js/{name}?v={version}">' for name in sorted(scripts)]
-    head.append(record(site))
     page = html.replace("@VERSION@", version).replace("@RELEASE@", args.release)
-    html = page.replace(SITE_MARK, "\n".join(head))
-    outputs["index.html"] = html.encode()
+    # The hints go first in the head (right after the page's security policy), so that a slow
+    # phone asks for the files before it has read the rest of the page; the site record where
+    # the page marks it.
+    at = page.index(">", page.index(CSP_META)) + 1
+    page = page[:at] + "\n" + "\n".join(head) + page[at:]
+    outputs["index.html"] = page.replace(SITE_MARK, record(site)).encode()
     # The portal build: the same site and files, its page in portal mode (web/js/portal.js).
-    head[-1] = record({**site, "portal": True})
-    outputs["portal.html"] = page.replace(SITE_MARK, "\n".join(head)).encode()
+    outputs["portal.html"] = page.replace(SITE_MARK, record({**site, "portal": True})).encode()
     # Last: the worker keeps every file above, whatever they are.
     outputs["sw.js"] = service_worker(worker.read_text(encoding="utf-8"), version, outputs)
 

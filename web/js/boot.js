@@ -63,6 +63,13 @@ function installAssets(FS, pack, files) {
   return bytes;
 }
 
+// The files of a pack that lists them itself (make_site.py): the index's length in 4 bytes, the
+// index as JSON, then the files.
+function packIndex(buffer) {
+  const length = new DataView(buffer).getUint32(0, true);
+  return JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, length)));
+}
+
 // The same, a few files at a time in the page's idle moments, for the rest of the pack that
 // arrives while the title is shown (its hundreds of files at once made a long frame).
 function installInSlices(FS, pack, files) {
@@ -119,14 +126,13 @@ async function boot() {
   let wasmIn;
   const wasmDownloaded = new Promise((resolve) => (wasmIn = resolve));
   const wasm = compileWhileDownloading(versioned("goingup.wasm"), (bytes) => progress.report("goingup.wasm", bytes), wasmIn);
-  const [[titleName], [restName, restFiles]] = site.packs;
+  const [[titleName], [restName, , restSize]] = site.packs;
   const title = grab(titleName);
   title.then((buffer) => game.titleArrived(buffer), () => {});
   const fontBytes = site.fonts.length ? grab(site.fonts[0][0]) : Promise.resolve(null);
   const font = fontBytes.then(loadFont, () => false);
   // The rest of the pack once the title's downloads are in, so that it takes none of their
   // bandwidth; a stage asked for before it is in waits with the loading screen (game.js).
-  const restSize = restFiles.length ? restFiles[restFiles.length - 1][2] : 0;
   const rest = Promise.all([wasmDownloaded, title.catch(() => null), font]).then(() => {
     for (const face of laterFaces) face.load().catch(() => {}); // said by the texts that wait for it
     return download(versioned(restName), (bytes) => game.restProgress(bytes / (restSize || 1)));
@@ -137,8 +143,10 @@ async function boot() {
   const Module = await startRuntime(wasm, title, game.bridge);
   progress.report("goingup.js", site.sizes["goingup.js"]);
   const restIn = rest
-    .then((buffer) => installInSlices(Module.FS, buffer, restFiles))
-    .then((bytes) => game.restArrived(bytes));
+    .then((buffer) => {
+      const files = packIndex(buffer);
+      return installInSlices(Module.FS, buffer, files).then((bytes) => game.restArrived(bytes, files));
+    });
   await font;
   // A game started elsewhere than on the title (?scene=) waits for the whole pack.
   const scene = firstScene();

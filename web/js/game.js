@@ -22,7 +22,7 @@ export class Game {
     this.sound = new Sound();
     this.storage = new ProgressStorage(document.getElementById("notice"));
     this.sprites = new Sprites(site.packs);
-    this.rest = null; // the rest of the pack, once it is in
+    this.rest = null; // [bytes, files] of the rest of the pack, once it is in
     this.view = new View(canvas, () => this.paint());
     this.pointer = new PointerQueue();
     this.clock = new FixedStepClock();
@@ -49,7 +49,7 @@ export class Game {
   run(Module, scene, onShown) {
     this.Module = Module;
     this.sprites.setBytes(0, this.bridge.assetBytes[0]);
-    if (this.rest) this.sprites.setBytes(1, this.rest);
+    if (this.rest) this.sprites.setBytes(1, ...this.rest);
     this.painter = new Painter(this.canvas, this.sprites, this.strings, this.site.fonts.length ? "GoingUp" : null);
     this.onShown = onShown;
     this.storage.probe();
@@ -175,10 +175,10 @@ export class Game {
 
   // The rest of the pack is in (before the game runs, or while the title is shown): the other
   // scenes can be built ahead, their pictures decoded, and a scene waiting for it goes on.
-  restArrived(bytes) {
-    this.rest = bytes;
+  restArrived(bytes, files) {
+    this.rest = [bytes, files];
     if (!this.Module || this.phase === "stopped") return;
-    this.sprites.setBytes(1, bytes);
+    this.sprites.setBytes(1, bytes, files);
     this.prepareAhead();
     if (this.phase === "playing") this.sprites.prepareAll();
     if (this.away.has("content")) {

@@ -6,22 +6,28 @@ import { runWhenIdle } from "./idle.js";
 const TYPES = { svg: "image/svg+xml", png: "image/png", jpg: "image/jpeg", jpeg: "image/jpeg", webp: "image/webp" };
 
 export class Sprites {
-  // `packs`: the parts of the asset pack, [name, [[path, start, end], ...]] each.
+  // `packs`: the parts of the asset pack, [name, [[path, start, end], ...] or null] each (a part
+  // listed only once it is in).
   constructor(packs) {
     this.where = new Map();
-    packs.forEach(([, files], part) => {
-      for (const [path, start, end] of files) this.where.set(path, [part, start, end]);
-    });
+    packs.forEach(([, files], part) => this.list(part, files || []));
     this.bytes = packs.map(() => null);
     this.images = new Map(); // path -> { image, ready, failed, flat }
     this.waiting = new Map(); // path -> its entry, while its part of the pack is on its way
   }
 
-  // A part of the pack is in: the pictures asked for from it meanwhile are made now.
-  setBytes(part, bytes) {
+  list(part, files) {
+    for (const [path, start, end] of files) this.where.set(path, [part, start, end]);
+  }
+
+  // A part of the pack is in (with its files, for a part not listed before): the pictures asked
+  // for from it meanwhile are made now.
+  setBytes(part, bytes, files = null) {
+    if (files) this.list(part, files);
     this.bytes[part] = bytes;
     for (const [path, entry] of this.waiting) {
-      if (this.where.get(path)[0] !== part) continue;
+      const span = this.where.get(path);
+      if (span ? !this.bytes[span[0]] : !this.complete()) continue;
       this.waiting.delete(path);
       this.make(path, entry);
     }
@@ -62,7 +68,7 @@ export class Sprites {
     this.images.set(path, entry);
     const span = this.where.get(path);
     // Not failed, not ready: a picture of a part still on its way shows once the part is in.
-    if (span && !this.bytes[span[0]]) this.waiting.set(path, entry);
+    if (span ? !this.bytes[span[0]] : !this.complete()) this.waiting.set(path, entry);
     else this.make(path, entry);
     return entry;
   }
