@@ -1,16 +1,18 @@
 #include "platform/assets/json_object.h"
 
 #include <algorithm>
-#include <sstream>
+#include <cstdio>
 
 #include "platform/assets/load_error.h"
 
 namespace gu {
 
+// As a stream prints a double (six significant digits); no stream, so the page's module carries
+// no iostreams or locales.
 std::string numberText(double v) {
-  std::ostringstream out;
-  out << v;
-  return out.str();
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
 }
 
 JsonObject::JsonObject(const Json& value, std::string at, const std::string& file,
