@@ -90,13 +90,16 @@ describe("the title first", () => {
       await finger.touch("touchStart", [{ x: start.centerX, y: start.centerY }]);
       await waitSteps(page, 2);
       await finger.touch("touchEnd", []);
-      await page.waitForFunction(() => !document.getElementById("loading").hidden);
+      // (The loading screen of the start itself fades out for a moment after the title shows.)
+      await page.waitForFunction(() => {
+        const loading = document.getElementById("loading");
+        return window.goingup.state().paused && !loading.hidden && !loading.classList.contains("done");
+      });
       const resting = await page.evaluate(() => window.goingup.state());
       await page.waitForTimeout(300);
       const still = await page.evaluate(() => window.goingup.state());
       assert.equal(still.steps, resting.steps, "the game rests while it waits");
       assert.equal((await dump(page)).scene, "title", "the floor is not begun without its files");
-      assert.ok(await page.evaluate(() => !document.getElementById("loading").classList.contains("done")));
 
       held.release();
       await waitFor(page, (d) => d.scene === "stage01", "floor 1 once the rest is in");

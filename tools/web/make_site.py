@@ -18,6 +18,8 @@ import sys
 import tempfile
 
 SITE_MARK = "<!--SITE-->"
+ENTRY_SCRIPT = "boot.js"
+PAGE_SCRIPT = "js/page.js"
 CSP_META = '<meta http-equiv="Content-Security-Policy"'
 IMPORT = re.compile(r'''(from\s+|import\s*\(\s*)(["'])(\./[A-Za-z0-9_./-]+\.js)\2''')
 
@@ -33,6 +35,55 @@ def asset_files(root):
             continue
         files.append((rel, path))
     return files
+
+
+# The page's modules as one script: each module's code in a function of its own (its names
+# stay its own), run in the order of their imports, its exports handed to those that import it.
+# One request instead of one per module: a browser opens a few connections to a host, and a
+# slow phone waited for the modules one after another behind the big downloads.
+IMPORT_LINE = re.compile(r'^import \{([^}]*)\} from "\./([A-Za-z0-9_-]+\.js)";\n', re.M)
+EXPORTED = re.compile(r"^export ((?:async )?function\*? |class |const )([A-Za-z_$][\w$]*)", re.M)
+
+
+def bundle(scripts, entry):
+    """The modules in `scripts` (name -> text) that `entry` needs, as one script."""
+    order, visiting = [], set()
+
+    def visit(name):
+        if name in order:
+            return
+        if name in visiting:
+            sys.exit(f"make_site: web/js/{name} imports itself through others")
+        if name not in scripts:
+            sys.exit(f"make_site: web/js/{name} is imported but missing")
+        visiting.add(name)
+        for _, dep in IMPORT_LINE.findall(scripts[name]):
+            visit(dep)
+        visiting.discard(name)
+        order.append(name)
+
+    visit(entry)
+    var = lambda name: "module_" + re.sub(r"\W", "_", name[:-3])
+    parts = []
+    for name in order:
+        text = scripts[name]
+        imports = [f"  const {{{names.strip()}}} = {var(dep)};"
+                   for names, dep in IMPORT_LINE.findall(text)]
+        body = IMPORT_LINE.sub("", text)
+        exported = [m.group(2) for m in EXPORTED.finditer(body)]
+        body = EXPORTED.sub(lambda m: m.group(1) + m.group(2), body)
+        if re.search(r"^\s*(import|export)\b|\bimport\s*\(|\bimport\.meta\b", body, re.M):
+            sys.exit(f"make_site: web/js/{name}: only `import {{...}} from \"./x.js\";` and "
+                     "`export function|class|const` can be put in one script")
+        parts.append(f"// {name}\nconst {var(name)} = (() => {{\n" + "\n".join(imports) +
+                     f"\n{body}\nreturn {{ {', '.join(exported)} }};\n}})();\n")
+    # Whole-line comments and blank lines are for the reader of web/js; none can be inside a
+    # text as long as no text spans lines.
+    lines = "".join(parts).splitlines()
+    if any(line.count("`") % 2 for line in lines):
+        sys.exit("make_site: a text of web/js spans lines: the page's script keeps every line")
+    return "".join(line + "\n" for line in lines
+                   if line.strip() and not line.lstrip().startswith("//"))
 
 
 def pack_assets(files, start=0):
@@ -81,6 +132,19 @@ def named_paths(value):
             yield from named_paths(v)
 
 
+def images_named(value):
+    """The pictures of the objects (their "image" keys) in a JSON value, in order."""
+    if isinstance(value, dict):
+        for key, v in value.items():
+            if key == "image" and isinstance(v, str):
+                yield v
+            else:
+                yield from images_named(v)
+    elif isinstance(value, list):
+        for v in value:
+            yield from images_named(v)
+
+
 def title_part(files):
     """The paths of the assets the title needs, by the closure above, in the order the title's
     scene names them (so its pictures in the order they are drawn), then the rest."""
@@ -108,7 +172,10 @@ def title_part(files):
                     if "/" in name:
                         todo.extend(matching(name))
 
-    take([TITLE_SCENE])
+    # The objects' own pictures first, in the scene's order (roughly the order they are drawn
+    # in): the page decodes the title's pictures in this order while the wasm is on its way.
+    scene = json.loads(where[TITLE_SCENE].read_text(encoding="utf-8")) if TITLE_SCENE in where else {}
+    take([TITLE_SCENE] + [p for p in images_named(scene) if p in where])
     take([p for name in ALWAYS_FIRST for p in matching(name)])
     return list(first)
 
@@ -324,10 +391,13 @@ def main():
     version = digest.hexdigest()[:12]
     outputs["manifest.webmanifest"] = json.dumps(manifest(version), indent=1).encode()
 
+    # The modules as they are too, for a developer's (and the tests') imports; the page runs
+    # them as one script.
     for name, text in scripts.items():
         outputs["js/" + name] = IMPORT.sub(
             lambda m: f"{m.group(1)}{m.group(2)}{m.group(3)}?v={version}{m.group(2)}", text
         ).encode()
+    outputs[PAGE_SCRIPT] = bundle(scripts, ENTRY_SCRIPT).encode()
 
     site = {
         "version": version,
@@ -348,8 +418,11 @@ def main():
     head = [f'<link rel="preload" href="{name}?v={version}" as="fetch" crossorigin>'
             for name in ["goingup.wasm", "title.pack"] + [f[0] for f in fonts[:1]]]
     head.append(f'<link rel="preload" href="goingup.js?v={version}" as="script">')
-    head += [f'<link rel="modulepreload" href="js/{name}?v={version}">' for name in sorted(scripts)]
     page = html.replace("@VERSION@", version).replace("@RELEASE@", args.release)
+    entry = f'src="js/{ENTRY_SCRIPT}?v={version}"'
+    if entry not in page:
+        sys.exit(f"make_site: {args.page / 'index.html'} does not load js/{ENTRY_SCRIPT}")
+    page = page.replace(entry, f'src="{PAGE_SCRIPT}?v={version}"')
     # The hints go first in the head (right after the page's security policy), so that a slow
     # phone asks for the files before it has read the rest of the page; the site record where
     # the page marks it.
