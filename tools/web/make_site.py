@@ -312,10 +312,12 @@ def manifest(version):
 PRECOMPRESSED = (".br", ".gz")
 
 
-def service_worker(template, version, names):
-    """The service worker of this build: its version and every address of the site it keeps."""
+def service_worker(template, version, names, unused=()):
+    """The service worker of this build: its version and every address of the site it keeps (all
+    but `unused`, which the page never asks for)."""
     urls = ["./"] + [f"{name}?v={version}" for name in sorted(names)
-                     if name != "index.html" and not name.endswith(PRECOMPRESSED)]
+                     if name != "index.html" and not name.endswith(PRECOMPRESSED)
+                     and name not in unused]
     return (template.replace('"@VERSION@"', json.dumps(version))
             .replace('["@FILES@"]', json.dumps(urls, indent=1))).encode()
 
@@ -388,6 +390,8 @@ def main():
         digest.update(name.encode() + b"\0" + scripts[name].encode() + b"\0")
     digest.update(html.encode())
     digest.update(worker.read_bytes() + args.release.encode())
+    # How the site is put together is part of the build too (the worker's list, the script).
+    digest.update(pathlib.Path(__file__).read_bytes())
     version = digest.hexdigest()[:12]
     outputs["manifest.webmanifest"] = json.dumps(manifest(version), indent=1).encode()
 
@@ -432,7 +436,9 @@ def main():
     # The portal build: the same site and files, its page in portal mode (web/js/portal.js).
     outputs["portal.html"] = page.replace(SITE_MARK, record({**site, "portal": True})).encode()
     # Last: the worker keeps every file above, whatever they are.
-    outputs["sw.js"] = service_worker(worker.read_text(encoding="utf-8"), version, outputs)
+    # The modules themselves are not kept: the page runs them as one script.
+    outputs["sw.js"] = service_worker(worker.read_text(encoding="utf-8"), version, outputs,
+                                      unused={"js/" + name for name in scripts})
 
     outputs.update(brotli_copies(outputs))
     if args.out.exists():

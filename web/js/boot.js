@@ -19,18 +19,20 @@ function fail(why) {
   console.error("goingup:", why);
 }
 
-// The font's first face, from its bytes; the others are named with the characters they cover
-// and fetched by the browser once the title is up, or as soon as a text needs one (text.js).
-const laterFaces = [];
+// The font's other faces, named with the characters they cover: asked for once the title's
+// downloads are in (at once where the browser speaks Japanese, as its title needs them), or as
+// soon as a text needs one (text.js).
+const laterFaces =
+  typeof FontFace === "function"
+    ? site.fonts.slice(1).map(([name, unicodeRange]) => new FontFace("GoingUp", `url("${versioned(name)}")`, { unicodeRange }))
+    : [];
+laterFaces.forEach((face) => document.fonts.add(face));
+const askForLaterFaces = () => laterFaces.forEach((face) => face.load().catch(() => {})); // said by the texts that wait
 
+// The font's first face, from its bytes.
 function loadFont(buffer) {
   if (!buffer || typeof FontFace !== "function") return Promise.resolve(false);
   const face = new FontFace("GoingUp", buffer, faceRange(site.fonts[0]));
-  for (const [name, unicodeRange] of site.fonts.slice(1)) {
-    const later = new FontFace("GoingUp", `url("${versioned(name)}")`, { unicodeRange });
-    document.fonts.add(later);
-    laterFaces.push(later);
-  }
   return face.load().then(
     (loaded) => {
       document.fonts.add(loaded);
@@ -130,11 +132,12 @@ async function boot() {
   const title = grab(titleName);
   title.then((buffer) => game.titleArrived(buffer), () => {});
   const fontBytes = site.fonts.length ? grab(site.fonts[0][0]) : Promise.resolve(null);
+  if (/^ja\b/i.test(navigator.language || "")) askForLaterFaces();
   const font = fontBytes.then(loadFont, () => false);
   // The rest of the pack once the title's downloads are in, so that it takes none of their
   // bandwidth; a stage asked for before it is in waits with the loading screen (game.js).
   const rest = Promise.all([wasmDownloaded, title.catch(() => null), font]).then(() => {
-    for (const face of laterFaces) face.load().catch(() => {}); // said by the texts that wait for it
+    askForLaterFaces();
     return download(versioned(restName), (bytes) => game.restProgress(bytes / (restSize || 1)));
   });
   // The loading screen's name shows from the first paint; it is lettered in the game's font
