@@ -144,6 +144,22 @@ describe("the installed page", () => {
       await finger.tap(await locate(page, "Start_Btn"));
       await waitFor(page, (d) => d.scene === "stage01", "floor 1, offline");
       assert.deepEqual(errors, [], "no errors on the page");
+      // Out of the cache in the same order as from the host: what the title needs, then the
+      // rest of the pack once that is in.
+      const fetched = await page.evaluate(() =>
+        Object.fromEntries(
+          performance
+            .getEntriesByType("resource")
+            .map((e) => [e.name.replace(/\?.*$/, "").replace(/^.*\//, ""), [e.startTime, e.responseEnd, e.workerStart]]),
+        ),
+      );
+      for (const name of ["goingup.wasm", "title.pack", "goingup.woff2", "rest.pack"]) {
+        assert.ok(fetched[name], `${name} fetched`);
+        assert.ok(fetched[name][2] > 0, `${name} through the worker`);
+      }
+      for (const first of ["goingup.wasm", "title.pack", "goingup.woff2"]) {
+        assert.ok(fetched["rest.pack"][0] >= fetched[first][1], `the rest of the pack asked for after ${first} is in`);
+      }
     } finally {
       await context.setOffline(false);
       await context.close();

@@ -6,8 +6,9 @@ async function fetchFile(url) {
 
 const streams = () => typeof TransformStream === "function";
 
-// The response's body as it arrives, telling how many bytes have come so far.
-function counted(response, onBytes) {
+// The response's body as it arrives, telling how many bytes have come so far (and, with
+// `onEnd`, when the last has).
+function counted(response, onBytes, onEnd = () => {}) {
   let received = 0;
   return response.body.pipeThrough(
     new TransformStream({
@@ -16,6 +17,7 @@ function counted(response, onBytes) {
         onBytes(received);
         controller.enqueue(chunk);
       },
+      flush: onEnd,
     }),
   );
 }
@@ -35,15 +37,23 @@ export async function download(url, onBytes) {
 }
 
 // Compiles a wasm module as its bytes arrive (still counted for the loading bar); where the
-// browser cannot, or the host labels the file wrongly, from the whole download.
-export async function compileWhileDownloading(url, onBytes) {
-  const response = await fetchFile(url);
-  const wasmType = /^application\/wasm\b/.test(response.headers.get("Content-Type") || "");
-  if (typeof WebAssembly.compileStreaming === "function" && wasmType && response.body && streams()) {
-    const body = counted(response, onBytes);
-    return WebAssembly.compileStreaming(new Response(body, { headers: { "Content-Type": "application/wasm" } }));
+// browser cannot, or the host labels the file wrongly, from the whole download. `onDownloaded`
+// hears when the last byte is in (or the download failed), before the compile ends.
+export async function compileWhileDownloading(url, onBytes, onDownloaded = () => {}) {
+  try {
+    const response = await fetchFile(url);
+    const wasmType = /^application\/wasm\b/.test(response.headers.get("Content-Type") || "");
+    if (typeof WebAssembly.compileStreaming === "function" && wasmType && response.body && streams()) {
+      const body = counted(response, onBytes, onDownloaded);
+      return WebAssembly.compileStreaming(new Response(body, { headers: { "Content-Type": "application/wasm" } }));
+    }
+    const bytes = await whole(response, onBytes);
+    onDownloaded();
+    return WebAssembly.compile(bytes);
+  } catch (why) {
+    onDownloaded();
+    throw why;
   }
-  return WebAssembly.compile(await whole(response, onBytes));
 }
 
 // The loading bar: the bytes of every file against their sizes as built (the server may send

@@ -21,7 +21,8 @@ export class Game {
     this.site = site;
     this.sound = new Sound();
     this.storage = new ProgressStorage(document.getElementById("notice"));
-    this.sprites = new Sprites(site.assets);
+    this.sprites = new Sprites(site.packs);
+    this.rest = null; // [bytes, files] of the rest of the pack, once it is in
     this.view = new View(canvas, () => this.paint());
     this.pointer = new PointerQueue();
     this.clock = new FixedStepClock();
@@ -37,7 +38,7 @@ export class Game {
       strings: this.strings,
       storage: this.storage,
       sound: this.sound,
-      assetBytes: null,
+      assetBytes: null, // [the title's part of the pack]
       openUrl: (url) => openStorePage(url),
       vibrate: vibrator(),
     };
@@ -47,8 +48,9 @@ export class Game {
 
   run(Module, scene, onShown) {
     this.Module = Module;
-    this.sprites.setBytes(this.bridge.assetBytes);
-    this.painter = new Painter(this.canvas, this.sprites, this.strings, this.site.font ? "GoingUp" : null);
+    this.sprites.setBytes(0, this.bridge.assetBytes[0]);
+    if (this.rest) this.sprites.setBytes(1, ...this.rest);
+    this.painter = new Painter(this.canvas, this.sprites, this.strings, this.site.fonts.length ? "GoingUp" : null);
     this.onShown = onShown;
     this.storage.probe();
     listenForPointer(document, this.view, this.pointer, () => this.sound.unlock());
@@ -64,7 +66,7 @@ export class Game {
     const started = Module.ccall("gu_web_start", "number", ["string"], [scene]);
     if (!started) return this.stop(Module.UTF8ToString(Module._gu_web_error()));
     this.back = new BackGesture(() => Module._gu_web_back());
-    this.prepareAhead();
+    if (this.rest) this.prepareAhead();
     wordTheCard(this.turnCard, (key) => this.text(key));
     requestAnimationFrame((t) => this.frame(t));
   }
@@ -92,6 +94,11 @@ export class Game {
         return this.stop(this.Module.UTF8ToString(this.Module._gu_web_error()));
       }
       ++this.steps;
+      // The next step would change scene, and the rest of the pack is not in yet.
+      if (!this.rest && this.Module._gu_web_scene_pending()) {
+        this.waitForRest();
+        break;
+      }
     }
     if (due > 0) {
       this.Module._gu_web_end_frame();
@@ -156,16 +163,64 @@ export class Game {
     }
   }
 
+  // The title's part of the pack is in, most likely before the wasm module: its pictures are
+  // decoded in the order the title names them while the page waits, until the game runs.
+  titleArrived(buffer) {
+    this.sprites.setBytes(0, new Uint8Array(buffer));
+    const pictures = this.site.packs[0][1].map(([path]) => path).filter((path) => this.sprites.isPicture(path));
+    runWhenIdle(pictures.map((path) => () => this.sprites.known(path) || this.sprites.prepare(path)), {
+      stopped: () => !!this.Module,
+    });
+  }
+
+  // The rest of the pack is in (before the game runs, or while the title is shown): the other
+  // scenes can be built ahead, their pictures decoded, and a scene waiting for it goes on.
+  restArrived(bytes, files) {
+    this.rest = [bytes, files];
+    if (!this.Module || this.phase === "stopped") return;
+    this.sprites.setBytes(1, bytes, files);
+    this.prepareAhead();
+    if (this.phase === "playing") this.sprites.prepareAll();
+    if (this.away.has("content")) {
+      document.getElementById("loading").hidden = true;
+      this.setAway("content", false);
+    }
+  }
+
+  // How much of the rest of the pack is in (0 to 1): the loading bar while a scene waits for it.
+  restProgress(fraction) {
+    this.restFraction = fraction;
+    if (this.away.has("content")) this.showLoading(fraction);
+  }
+
+  // A scene change asked for before the rest of the pack is in rests the game, as a hidden
+  // page does, behind the loading screen until it is.
+  waitForRest() {
+    this.setAway("content", true);
+    this.showLoading(this.restFraction || 0);
+  }
+
+  showLoading(fraction) {
+    const loading = document.getElementById("loading");
+    loading.classList.remove("done");
+    loading.hidden = false;
+    const percent = Math.round(Math.min(1, fraction) * 100);
+    loading.querySelector(".fill").style.width = percent + "%";
+    loading.setAttribute("aria-valuenow", String(percent));
+  }
+
   shown() {
     this.interactiveAt = performance.now();
     performance.mark("goingup:interactive");
     document.getElementById("loading").classList.add("done");
-    setTimeout(() => (document.getElementById("loading").hidden = true), 200);
+    setTimeout(() => {
+      if (!this.away.has("content")) document.getElementById("loading").hidden = true;
+    }, 200);
     if (this.onShown) this.onShown();
     this.portal?.loadingFinished();
     this.resolveReady();
     // The other scenes' pictures get ready while the player looks at the title.
-    this.sprites.prepareAll();
+    if (this.rest) this.sprites.prepareAll();
   }
 
   // While the page is idle, each scene is built once and each sound effect rendered, one a

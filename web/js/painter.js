@@ -58,8 +58,8 @@ export class Painter {
       ctx.globalAlpha = Math.min(1, alpha);
       if (heap[f + KIND] === 0) {
         if (!this.picture(heap, f, text, k)) complete = complete && this.sprites.settled(text);
-      } else {
-        this.words(heap, f, text, k);
+      } else if (!this.words(heap, f, text, k)) {
+        complete = false;
       }
     }
     ctx.globalAlpha = 1;
@@ -175,9 +175,11 @@ export class Painter {
     return copy;
   }
 
+  // False while the text waits for a face of the font (text.js).
   words(heap, f, text, k) {
     const size = heap[f + FONT_SIZE];
-    if (!(size > 0)) return;
+    if (!(size > 0)) return true;
+    if (!this.texts.ready(text, size)) return false;
     const ctx = this.ctx;
     const box = heap[f + W];
     const align = heap[f + ALIGN];
@@ -201,5 +203,6 @@ export class Painter {
       ctx.fillText(line.text, x, y);
       y += block.lineSkip;
     }
+    return true;
   }
 }

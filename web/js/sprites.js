@@ -6,14 +6,36 @@ import { runWhenIdle } from "./idle.js";
 const TYPES = { svg: "image/svg+xml", png: "image/png", jpg: "image/jpeg", jpeg: "image/jpeg", webp: "image/webp" };
 
 export class Sprites {
-  constructor(assets) {
-    this.where = new Map(assets.map(([path, start, end]) => [path, [start, end]]));
-    this.bytes = null;
-    this.images = new Map(); // path -> { image, ready, failed }
+  // `packs`: the parts of the asset pack, [name, [[path, start, end], ...] or null] each (a part
+  // listed only once it is in).
+  constructor(packs) {
+    this.where = new Map();
+    packs.forEach(([, files], part) => this.list(part, files || []));
+    this.bytes = packs.map(() => null);
+    this.images = new Map(); // path -> { image, ready, failed, flat }
+    this.waiting = new Map(); // path -> its entry, while its part of the pack is on its way
   }
 
-  setBytes(bytes) {
-    this.bytes = bytes;
+  list(part, files) {
+    for (const [path, start, end] of files) this.where.set(path, [part, start, end]);
+  }
+
+  // A part of the pack is in (with its files, for a part not listed before): the pictures asked
+  // for from it meanwhile are made now.
+  setBytes(part, bytes, files = null) {
+    if (files) this.list(part, files);
+    this.bytes[part] = bytes;
+    for (const [path, entry] of this.waiting) {
+      const span = this.where.get(path);
+      if (span ? !this.bytes[span[0]] : !this.complete()) continue;
+      this.waiting.delete(path);
+      this.make(path, entry);
+    }
+  }
+
+  // Whether every part of the pack is in.
+  complete() {
+    return this.bytes.every((b) => b !== null);
   }
 
   // The decoded image, or null while it is on its way (or cannot be had: said once).
@@ -45,13 +67,21 @@ export class Sprites {
     const entry = { image: null, ready: false, failed: false, flat: null };
     this.images.set(path, entry);
     const span = this.where.get(path);
+    // Not failed, not ready: a picture of a part still on its way shows once the part is in.
+    if (span ? !this.bytes[span[0]] : !this.complete()) this.waiting.set(path, entry);
+    else this.make(path, entry);
+    return entry;
+  }
+
+  make(path, entry) {
+    const span = this.where.get(path);
     const type = TYPES[path.slice(path.lastIndexOf(".") + 1).toLowerCase()];
-    if (!span || !type || !this.bytes) {
+    if (!span || !type) {
       entry.failed = true;
       console.warn(`goingup: cannot draw assets/${path}: ${span ? "not a picture" : "no such file"}`);
       return entry;
     }
-    const bytes = this.bytes.subarray(span[0], span[1]);
+    const bytes = this.bytes[span[0]].subarray(span[1], span[2]);
     if (type === TYPES.svg) entry.flat = flatColour(new TextDecoder().decode(bytes));
     if (entry.flat) {
       entry.ready = true; // painted as a rectangle: no image to decode
@@ -75,12 +105,14 @@ export class Sprites {
     return entry;
   }
 
+  isPicture(path) {
+    return path.startsWith("sprites/") && !!TYPES[path.split(".").pop()];
+  }
+
   // Decodes every picture not seen yet, so the next scenes show at once: a few at a time in
   // the page's idle moments (hundreds at once held the page for some 30 ms).
   prepareAll() {
-    const left = [...this.where.keys()].filter(
-      (path) => path.startsWith("sprites/") && !this.images.has(path) && TYPES[path.split(".").pop()],
-    );
+    const left = [...this.where.keys()].filter((path) => this.isPicture(path) && !this.images.has(path));
     runWhenIdle(left.map((path) => () => this.images.has(path) || this.prepare(path)));
   }
 }

@@ -10,10 +10,41 @@ export class TextLayout {
     this.family = family ? `"${family}", ${FALLBACK}` : FALLBACK;
     this.kept = new Map();
     this.metrics = null;
+    this.needsFaces = !!family && typeof document !== "undefined" && !!document.fonts;
+    // The texts found ready, by the faces they need: a text of the alphabet alone needs only the
+    // first, and most texts are.
+    this.facesIn = new Set();
+    this.facesAsked = new Set();
+  }
+
+  // Texts needing the same faces share a key: the alphabet's, or the text itself.
+  faceKey(text) {
+    return /^[\u0000-\u2fff]*$/.test(text) ? "" : text;
   }
 
   font(size) {
     return `${size}px ${this.family}`;
+  }
+
+  // Whether the game's font has every face this text needs loaded (the font comes in faces by
+  // the characters they cover); if not, the missing ones are asked for and the text waits, so
+  // it is never laid out or drawn in another font.
+  ready(text, size) {
+    if (!this.needsFaces) return true;
+    const key = this.faceKey(text);
+    if (this.facesIn.has(key)) return true;
+    const font = this.font(size);
+    if (document.fonts.check(font, text)) {
+      this.facesIn.add(key);
+      return true;
+    }
+    if (!this.facesAsked.has(key)) {
+      this.facesAsked.add(key);
+      // Once settled the text is drawn, in a system font if the face cannot be had.
+      const settled = () => this.facesIn.add(key);
+      document.fonts.load(font, text).then(settled, settled);
+    }
+    return false;
   }
 
   // Ascent and descent per pixel of font size, measured once.

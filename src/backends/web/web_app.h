@@ -48,6 +48,9 @@ class WebApp {
   void prepareScene(const std::string& scene);
   void prepareSound(const std::string& rel);
 
+  // Whether the next step changes scene (the page waits for the rest of its content first).
+  bool scenePending() const { return session_ && !session_->engine().pendingScene().empty(); }
+
   // The browser's back button or swipe, answered by the game's pause.
   void back();
   // Whether the game answers the back gesture now (a floor, or its pause): elsewhere the

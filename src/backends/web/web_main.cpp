@@ -39,6 +39,11 @@ EMSCRIPTEN_KEEPALIVE int gu_web_step(int held, int wentDown, int wentUp, float x
   return app().step(pointer) ? 1 : 0;
 }
 
+// 1 when the next step changes scene (the page holds it until the scene's content is in).
+EMSCRIPTEN_KEEPALIVE int gu_web_scene_pending() {
+  return app().scenePending() ? 1 : 0;
+}
+
 // After the frame's steps, before its drawing.
 EMSCRIPTEN_KEEPALIVE void gu_web_end_frame() {
   app().endFrame();

@@ -1,17 +1,17 @@
 #include "platform/assets/json_object.h"
 
 #include <algorithm>
-#include <iomanip>
-#include <sstream>
+#include <cstdio>
 
 #include "platform/assets/load_error.h"
 
 namespace gu {
 
+// Ten significant digits; no stream, so the page's module carries no iostreams or locales.
 std::string numberText(double v) {
-  std::ostringstream out;
-  out << std::setprecision(10) << v;  // 1e9 as 1000000000
-  return out.str();
+  char text[32];
+  std::snprintf(text, sizeof text, "%.10g", v);  // 1e9 as 1000000000
+  return text;
 }
 
 std::string kindOfJson(const Json& value) {

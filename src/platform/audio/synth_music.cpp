@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <sstream>
 
 #include "platform/assets/load_error.h"
 #include "platform/audio/synth_voice.h"
@@ -31,16 +30,26 @@ struct Track {
   double beats = 0;
 };
 
+// The next word of `text` from `at` on, words being parted by white space; false at the end.
+bool nextWord(const std::string& text, size_t& at, std::string& word) {
+  const char* space = " \t\n\v\f\r";
+  size_t start = text.find_first_not_of(space, at);
+  if (start == std::string::npos) return false;
+  at = std::min(text.find_first_of(space, start), text.size());
+  word = text.substr(start, at - start);
+  return true;
+}
+
 // One notes entry: space-separated words "C4", "F#5:0.5", "r:2" (a rest).
 void parseNoteWords(const Json& entry, const std::string& at, const std::string& file,
                     double defaultBeats, std::vector<Note>& notes, double& beat) {
   if (!entry.is_string())
     throw LoadError(
         file, at, "expected a string of notes like \"C4 E4:0.5 r:1\", got " + describeJson(entry));
-  std::istringstream words(entry.get<std::string>());
+  const std::string& text = entry.get_ref<const std::string&>();
   std::string word;
   int count = 0;
-  while (words >> word) {
+  for (size_t next = 0; nextWord(text, next, word);) {
     ++count;
     std::string where = "word " + std::to_string(count) + " \"" + word + "\": ";
     auto colon = word.find(':');

@@ -1,8 +1,8 @@
 #include "platform/render/image_info.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 namespace gu {
 
@@ -40,11 +40,11 @@ Vec2 ImageInfo::size(const std::string& rel) {
   auto it = cache_.find(rel);
   if (it != cache_.end()) return it->second;
   Vec2 result;
-  std::ifstream in(assets_.diskPath(rel), std::ios::binary);
-  if (in) {
+  // Plain stdio: the page's module carries no file streams.
+  if (FILE* in = std::fopen(assets_.diskPath(rel).c_str(), "rb")) {
     std::string head(4096, '\0');
-    in.read(head.data(), std::streamsize(head.size()));
-    head.resize(size_t(in.gcount()));
+    head.resize(std::fread(head.data(), 1, head.size(), in));
+    std::fclose(in);
     if (head.size() >= 24 && head.compare(1, 3, "PNG") == 0) {
       auto be32 = [&](size_t at) {
         return (uint32_t(uint8_t(head[at])) << 24) | (uint32_t(uint8_t(head[at + 1])) << 16) |
