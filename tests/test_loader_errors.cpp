@@ -303,6 +303,11 @@ TEST(LoaderErrors, EachFaultIsWordedOneWayByEveryLoader) {
     return {{"scenes/s.json", R"({"objects": [{"prefab": "prefabs/p.json"}]})"},
             {"prefabs/p.json", text}};
   };
+  // A scene whose one object plays anims/a.json, for the faults inside an animation file.
+  auto animation = [](const std::string& text) -> Files {
+    return {{"scenes/s.json", R"({"objects": [{"name": "a", "animator": "anims/a.json"}]})"},
+            {"anims/a.json", text}};
+  };
   const std::string voice = R"("wave": "sine", "pitch": "C4", "duration": 1)";
   struct Row {
     const Load* load;
@@ -333,7 +338,9 @@ TEST(LoaderErrors, EachFaultIsWordedOneWayByEveryLoader) {
         {&settings,
          {{"settings/game.json", R"({"store_url": 7})"}},
          "assets/settings/game.json: /store_url",
-         "expected a string, got the integer 7"}}},
+         "expected a string, got the integer 7"},
+        {&scene, animation(R"({"default": 7, "states": {"idle": {}}})"),
+         "assets/anims/a.json: /default", "expected a string, got the integer 7"}}},
       {"a number out of its range",
        {{&scene,
          {{"scenes/s.json", R"({"objects": [], "sounds": {"bgm": {"volume": 1.5}}})"}},
@@ -350,7 +357,10 @@ TEST(LoaderErrors, EachFaultIsWordedOneWayByEveryLoader) {
         {&settings,
          {{"settings/game.json", R"({"volume": 1.5})"}},
          "assets/settings/game.json: /volume",
-         "expected a number from 0 to 1, got the number 1.5"}}},
+         "expected a number from 0 to 1, got the number 1.5"},
+        {&scene, animation(R"({"states": {"idle": {"length": 600.5}}})"),
+         "assets/anims/a.json: /states/idle/length",
+         "expected a number from 0 to 600, got the number 600.5"}}},
       {"a number that is not whole, or out of its range",
        {{&scene,
          {{"scenes/s.json",
@@ -387,7 +397,10 @@ TEST(LoaderErrors, EachFaultIsWordedOneWayByEveryLoader) {
         {&settings,
          {{"settings/game.json", R"({"volum": 1})"}},
          "assets/settings/game.json: /volum",
-         "unknown key; expected one of: floors, volume, store_url"}}},
+         "unknown key; expected one of: floors, volume, store_url"},
+        {&scene, animation(R"({"states": {"idle": {}}, "transition": []})"),
+         "assets/anims/a.json: /transition",
+         "unknown key; expected one of: sprites, default, parameters, states, transitions"}}},
       {"a key the object must have",
        {{&scene,
          {{"scenes/s.json", R"({"sounds": {}})"}},
@@ -402,7 +415,9 @@ TEST(LoaderErrors, EachFaultIsWordedOneWayByEveryLoader) {
         {&sound,
          {{"sounds/s.json", R"({"wave": "sine", "pitch": "C4"})"}},
          "assets/sounds/s.json: /duration",
-         "missing required key \"duration\""}}},
+         "missing required key \"duration\""},
+        {&scene, animation(R"({"default": "idle"})"), "assets/anims/a.json: /states",
+         "missing required key \"states\""}}},
       {"a list too short or too long",
        {{&scene,
          {{"scenes/s.json", R"({"objects": [{"name": "a", "position": [1]}]})"}},
@@ -431,7 +446,8 @@ TEST(LoaderErrors, EachFaultIsWordedOneWayByEveryLoader) {
         {&settings,
          {{"settings/game.json", "[]"}},
          "assets/settings/game.json",
-         "expected an object, got an array"}}},
+         "expected an object, got an array"},
+        {&scene, animation("[]"), "assets/anims/a.json", "expected an object, got an array"}}},
   };
   for (const Wording& w : wordings) {
     for (const Row& row : w.rows) {

@@ -220,6 +220,7 @@ std::shared_ptr<const AnimController> loadAnimController(const AssetRoot& assets
   auto c = std::make_shared<AnimController>();
   c->file = r.file;
   if (top.has("sprites")) c->spriteSet = top.string("sprites");
+  top.required("states");  // a file without the key is told so as every loader tells it
   r.looks(top, *c, r.file);
   if (c->states.empty()) r.fail("/states", "a controller needs at least one state");
   c->defaultState = top.has("default") ? top.string("default") : c->states.begin()->first;
