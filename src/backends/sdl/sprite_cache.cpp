@@ -11,6 +11,7 @@
 #include <limits>
 #include <thread>
 
+#include "backends/sdl/frame_work.h"
 #include "backends/sdl/quiet_stderr.h"
 #include "platform/render/flat_colour.h"
 
@@ -143,6 +144,7 @@ void SpriteCache::upload(double budgetMs) {
     RasterWorkers::Done& d = finished_[n];
     pending_.erase({d.key, d.size});
     if (!d.surface) report(d.key, d.error);
+    FrameWork::Piece piece(FrameWork::Kind::Upload, &d.key, d.size);
     cache_.put(d.key, d.size, d.surface, d.preview);
   }
   finished_.erase(finished_.begin(), finished_.begin() + long(n));
