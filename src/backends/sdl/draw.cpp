@@ -160,6 +160,7 @@ Drawn drawFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& b
     if (use.flat || !sprites.async()) continue;
     int missing = sprites.missing();
     sprites.get(*r.path, r.width, r.height);
+    sprites.keepDigits(*r.path, r.width, r.height);
     if (sprites.missing() == missing) continue;
     const std::string* before = item.object ? standIns.last(item.object) : nullptr;
     if (before && *before != *r.path && sprites.standIn(*before, r.width, r.height)) {

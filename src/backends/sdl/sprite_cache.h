@@ -58,6 +58,10 @@ class SpriteCache {
   // preview at a quarter of its size, made on a worker, which stands in for its first frames on the
   // canvas while its own raster is made. Without workers, nothing is kept for it.
   void keepPreview(const std::string& rel, float width, float height);
+  // A counter's digit (a picture named by one digit, "sprites/digits/7.svg") keeps the other
+  // digits of its folder at the size it is drawn at, made on the workers when it first shows,
+  // so the counter's next digit is ready when it turns (rather than standing in for a frame).
+  void keepDigits(const std::string& rel, float width, float height);
   bool pending() const { return !pending_.empty(); }
   void finishPending();  // waits for the workers and uploads everything they made
 
@@ -101,6 +105,7 @@ class SpriteCache {
   std::set<std::string> reported_;
   std::map<std::pair<std::string, int>, SDL_Surface*> prefetched_;
   std::map<std::string, std::optional<Color>> flat_;
+  std::map<std::string, std::vector<std::string>> digits_;  // a digit's other nine; empty: none
   long rasterised_ = 0;
   std::unique_ptr<RasterWorkers> workers_;
   std::set<std::pair<std::string, int>> pending_;  // asked for, not uploaded yet

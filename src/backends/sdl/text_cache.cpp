@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "backends/sdl/desktop_error.h"
+#include "backends/sdl/frame_work.h"
 
 namespace gu::desktop {
 
@@ -64,6 +65,7 @@ const Raster* TextCache::get(const std::string& text, float pixelSize, float wra
   std::snprintf(extra, sizeof extra, "%a/%d", double(wrapEm), int(align));
   key_.append(extra);
   return cache_.get(key_, wanted, [&](int size) -> SDL_Surface* {
+    FrameWork::Piece piece(FrameWork::Kind::Text, nullptr, size);
     TTF_Font* f = font(size);
     if (!f) return nullptr;
     TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
+#include "backends/sdl/frame_work.h"
+
 namespace gu::desktop {
 
 namespace {
@@ -175,6 +177,7 @@ void TextureCache::destroyRetired() {
     double spent =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (n > 0 && spent >= kRetireMsPerFrame) break;
+    FrameWork::Piece piece(FrameWork::Kind::Free);
     SDL_DestroyTexture(retired_[n]);
   }
   retired_.erase(retired_.begin(), retired_.begin() + long(n));
