@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -30,11 +31,12 @@ constexpr int kBandBytes = 64 * 1024;
 // meanwhile.
 const Uint8* release(const Uint8* from, const Uint8* to) {
 #ifdef __linux__
-  static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
-  uintptr_t start = (uintptr_t(from) + page - 1) / page * page, end = uintptr_t(to) / page * page;
+  static const size_t page = size_t(sysconf(_SC_PAGESIZE));
+  const Uint8* start = from + (page - reinterpret_cast<uintptr_t>(from) % page) % page;
+  const Uint8* end = to - reinterpret_cast<uintptr_t>(to) % page;
   if (end <= start) return from;
-  madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
-  return from + (end - uintptr_t(from));
+  madvise(const_cast<Uint8*>(start), size_t(end - start), MADV_DONTNEED);
+  return end;
 #else
   (void)to;
   return from;
