@@ -90,7 +90,8 @@ Prepared prepare(const DesktopOptions& o, const std::string& storeDir, AudioOut*
   engine.step(float(FixedStepClock::kStep), PointerInput{});
   p.stepped = true;
   std::vector<SpriteRequest> requests;
-  spriteRequests(engine.drawList(), *box, requests);
+  FlatColours flats(engine.assets());  // painted, not rasterised (the fade, the dims)
+  spriteRequests(engine.drawList(), *box, flats, requests);
   p.pictures = SpriteCache::rasteriseAhead(requests, engine.assets(), kMaxTextureSide);
   return p;
 }

@@ -36,7 +36,11 @@ bool isSvg(const std::string& path) {
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, const AssetRoot& assets, int maxTextureSide)
-    : assets_(assets), info_(assets), maxSide_(maxTextureSide), cache_(renderer, kBudgetBytes) {}
+    : assets_(assets),
+      info_(assets),
+      maxSide_(maxTextureSide),
+      cache_(renderer, kBudgetBytes),
+      flat_(assets) {}
 
 SpriteCache::~SpriteCache() {
   for (auto& [key, surface] : prefetched_) SDL_FreeSurface(surface);
@@ -182,9 +186,9 @@ const Raster* SpriteCache::standIn(const std::string& rel, float width, float he
   return cache_.nearest(rel, wantedSize(svg, info_.size(rel), width, height, maxSide_));
 }
 
-std::optional<Color> SpriteCache::flatColour(const std::string& rel) {
-  auto known = flat_.find(rel);
-  if (known != flat_.end()) return known->second;
+std::optional<Color> FlatColours::of(const std::string& rel) {
+  auto known = known_.find(rel);
+  if (known != known_.end()) return known->second;
   std::optional<Color> colour;
   if (isSvg(rel)) {
     std::ifstream in(assets_.diskPath(rel), std::ios::binary);
@@ -193,7 +197,7 @@ std::optional<Color> SpriteCache::flatColour(const std::string& rel) {
     text.resize(size_t(in.gcount()));
     colour = gu::flatColour(text);
   }
-  return flat_[rel] = colour;
+  return known_[rel] = colour;
 }
 
 void SpriteCache::keepPreview(const std::string& rel, float width, float height) {
