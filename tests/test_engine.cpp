@@ -385,6 +385,42 @@ TEST(Rendering, DrawListPlacesWorldThroughTheCameraThenTheCanvas) {
   EXPECT_FLOAT_EQ(w.y, 1.0f);
 }
 
+// A hidden object asked to be prepared lists its pictures (and those of what it carries, hidden
+// or not by their own flags) as made ahead, never as drawn, until it is shown or the scene goes.
+TEST(Rendering, APreparedHiddenObjectsPicturesAreListedAheadNotDrawn) {
+  TempAssets a;
+  a.file("sprites/sq.svg", kSquareSvg);
+  a.file("scenes/s.json", R"({"objects": [{"name": "Canvas", "canvas": true, "children": [
+      {"name": "card", "shown": false, "position": [100, 50], "scale": 2, "sprite": "sprites/sq.svg",
+       "children": [{"name": "star", "scale": 0.5, "sprite": "sprites/sq.svg"},
+                    {"name": "hidden_star", "shown": false, "sprite": "sprites/sq.svg"},
+                    {"name": "label", "text": {"literal": "Hi", "size": 40}}]},
+      {"name": "other", "shown": false, "sprite": "sprites/sq.svg"}]}]})");
+  TestEngine t(a, registry());
+  t.engine->loadScene("s");
+  t.step();
+  EXPECT_TRUE(t.engine->drawList().ahead.empty()) << "nothing asked for";
+  GameObject* card = t.engine->find("Canvas")->findChild("card");
+  t.engine->prepare(*card);
+  t.step();
+  const DrawList& list = t.engine->drawList();
+  EXPECT_TRUE(list.items.empty()) << "made ahead, not drawn";
+  std::vector<std::string> ahead;
+  for (const DrawItem& d : list.ahead) ahead.push_back(*d.object);
+  EXPECT_EQ(ahead, (std::vector<std::string>{"card", "star"}))
+      << "its own hidden child and a hidden object not asked for are not made";
+  ASSERT_FALSE(list.ahead.empty());
+  EXPECT_FLOAT_EQ(list.ahead[0].size.x, 2 * list.ahead[1].size.x) << "at the size it is drawn";
+  card->show();
+  t.step();
+  EXPECT_TRUE(t.engine->drawList().ahead.empty()) << "shown: drawn, no longer ahead";
+  EXPECT_EQ(t.engine->drawList().items.size(), 3u);
+  card->hide();
+  t.engine->loadScene("s");
+  t.step();
+  EXPECT_TRUE(t.engine->drawList().ahead.empty()) << "a new scene asks for nothing ahead";
+}
+
 TEST(Rendering, TheFrameIsClearedToTheMainCamerasBackdrop) {
   struct Case {
     const char* why;

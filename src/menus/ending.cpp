@@ -24,6 +24,7 @@ void Zoom_Controll::setUp() {
   for (GameObject* caption : disp) hide(caption);
   for (GameObject* picture : {toilet, face, seccess, bba, end, menu_btn}) hide(picture);
   floor_anim = floor ? floor->animator() : nullptr;
+  prepareStep(0);
 }
 
 void Zoom_Controll::frame() {
@@ -35,36 +36,41 @@ void Zoom_Controll::frame() {
 }
 
 void Zoom_Controll::runStep(int step) {
-  if (step < kCaptions) {
-    if (step > 0) hide(disp[size_t(step - 1)]);
-    show(disp[size_t(step)]);
-    return;
+  if (step > 0 && step < kCaptions) hide(disp[size_t(step - 1)]);  // the last caption stays
+  if (step == 16) {
+    hide(toilet);
+    hide(floor);
   }
+  if (step == 17) toilet_snd.play();
+  for (GameObject* picture : shownAt(step)) show(picture);
+  if (step == 15 && floor_anim) floor_anim->setBool("down_flg", true);
+  prepareStep(step + 1);
+}
+
+std::vector<GameObject*> Zoom_Controll::shownAt(int step) const {
+  if (step < kCaptions) return {disp[size_t(step)]};
   switch (step) {
-    case 15:  // the last caption stays
-      show(toilet);
-      if (floor_anim) floor_anim->setBool("down_flg", true);
-      break;
+    case 15:
+      return {toilet};
     case 16:
-      hide(toilet);
-      hide(floor);
-      show(face);
-      break;
+      return {face};
     case 17:
-      toilet_snd.play();
-      show(seccess);
-      break;
+      return {seccess};
     case 18:
     case 19:
-      show(bba);
-      break;
+      return {bba};
     case 20:
-      show(end);
-      show(menu_btn);
-      break;
+      return {end, menu_btn};
     default:
-      break;
+      return {};
   }
+}
+
+// The next step's pictures are made while this one is seen, so the frame that shows them (a
+// caption replacing the last) need not wait for them.
+void Zoom_Controll::prepareStep(int step) {
+  for (GameObject* picture : shownAt(step))
+    if (picture) engine().prepare(*picture);
 }
 
 void Zoom_Controll::lookups(Lookups& l) {

@@ -3,6 +3,7 @@
 // the first ten, 1 s for the last five), then the final pictures come one by one and the
 // back-to-title button "Menu_Btn" appears. The clock starts with the scene.
 #include <array>
+#include <vector>
 
 #include "platform/anim/animator.h"
 #include "platform/audio/audio.h"
@@ -39,6 +40,8 @@ class Zoom_Controll : public Component {
 
  private:
   void runStep(int step);
+  std::vector<GameObject*> shownAt(int step) const;  // what step `step` shows
+  void prepareStep(int step);
 };
 
 }  // namespace gu

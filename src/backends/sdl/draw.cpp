@@ -135,6 +135,9 @@ Drawn drawFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& b
   static thread_local std::vector<SpriteRequest> requests;
   spriteRequests(list, box, sprites.flatColours(), requests);
   sprites.prefetch(requests);
+  for (const DrawItem& a : list.ahead)
+    if (!(upright(a.rotation) && sprites.flatColour(*a.image)))
+      sprites.keepAhead(*a.image, a.size.x * box.scaleX(), a.size.y * box.scaleY());
   // What each of the list's pictures is drawn as: its own raster, the one its object drew
   // before (while its new one is made on a worker), or a flat colour; null: nothing yet.
   struct Use {

@@ -207,6 +207,14 @@ void SpriteCache::keepPreview(const std::string& rel, float width, float height)
               [&](int size) { request(rel, natural, size, true); });
 }
 
+void SpriteCache::keepAhead(const std::string& rel, float width, float height) {
+  if (!workers_ || !(width >= 0.5f && height >= 0.5f)) return;
+  bool svg = isSvg(rel);
+  Vec2 natural = info_.size(rel);
+  cache_.keep(rel, wantedSize(svg, natural, width, height, maxSide_),
+              [&](int size) { request(rel, natural, svg ? size : 0); });
+}
+
 void SpriteCache::keepDigits(const std::string& rel, float width, float height) {
   if (!workers_ || !(width >= 0.5f && height >= 0.5f)) return;
   auto known = digits_.find(rel);

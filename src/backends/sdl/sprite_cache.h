@@ -75,6 +75,9 @@ class SpriteCache {
   // digits of its folder at the size it is drawn at, made on the workers when it first shows,
   // so the counter's next digit is ready when it turns (rather than standing in for a frame).
   void keepDigits(const std::string& rel, float width, float height);
+  // A picture of a hidden object the scene shows soon, made on a worker at the size it will be
+  // drawn and kept while asked for, so the frame that shows it need not wait for it.
+  void keepAhead(const std::string& rel, float width, float height);
   bool pending() const { return !pending_.empty(); }
   void finishPending();  // waits for the workers and uploads everything they made
 

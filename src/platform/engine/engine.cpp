@@ -94,6 +94,7 @@ void Engine::applyPendingScene() {
   contacts_.clear();
   press_ = Press{};
   pickedUp_ = nullptr;
+  prepared_.clear();
   scene_ = std::move(next);
   // A new scene starts unpaused, and fades in from the last one (not the very first).
   setPaused(false);
@@ -387,8 +388,22 @@ void Engine::sortByOrder(std::vector<DrawEntry>& entries, int lowest, int highes
   entries.swap(sortScratch_);
 }
 
+// Hidden only by objects asked to be prepared (or by itself, asked to be): its pictures are made
+// ahead.
+bool Engine::preparedAhead(const GameObject& o) const {
+  if (prepared_.empty()) return false;
+  bool asked = false;
+  for (const GameObject* p = &o; p; p = p->parent()) {
+    bool prepared = std::find(prepared_.begin(), prepared_.end(), p) != prepared_.end();
+    if (!p->shown() && !prepared) return false;
+    asked = asked || prepared;
+  }
+  return asked;
+}
+
 void Engine::buildDrawList() {
   drawList_.items.clear();
+  drawList_.ahead.clear();
   drawList_.fade = -1;
   GameObject* camera = mainCamera();
   drawList_.clear = camera && camera->camera() ? camera->camera()->backdrop : kDefaultBackdrop;
@@ -411,7 +426,8 @@ void Engine::buildDrawList() {
     const Sprite* sprite = o.sprite();
     const Text* text = o.text();
     if (!sprite && !text) continue;
-    if (!o.shownInHierarchy()) continue;
+    bool ahead = !o.shownInHierarchy();
+    if (ahead && (!sprite || !preparedAhead(o))) continue;
     Vec3 p = o.position();
     Vec2 scale = o.worldScale();
     const AnimPose& pose = o.pose();
@@ -460,9 +476,13 @@ void Engine::buildDrawList() {
       bool offscreen =
           !o.isUi() && (centre.x + d.size.x < 0 || centre.x - d.size.x > kCanvasWidth ||
                         centre.y + d.size.y < 0 || centre.y - d.size.y > kCanvasHeight);
-      if (!offscreen && d.tint.a > 0) add(out, s.order, d);
+      if (ahead) {
+        if (!offscreen) drawList_.ahead.push_back(d);
+      } else if (!offscreen && d.tint.a > 0) {
+        add(out, s.order, d);
+      }
     }
-    if (text) {
+    if (text && !ahead) {
       const Text& t = *text;
       const std::string& str = t.literal.empty() ? services_.strings.get(t.key) : t.literal;
       if (str.empty()) continue;

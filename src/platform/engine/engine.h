@@ -104,6 +104,7 @@ class Engine final : public EngineView {
   // picked up.
   void setTapToDrag(bool on) override;
   GameObject* pickedUp() const override { return pickedUp_; }
+  void prepare(const GameObject& object) override { prepared_.push_back(&object); }
 
   // --- wiring (the backends, the game's set-up) ---
   // The clients and what their adverts show over the game. With a screen, every frame starts
@@ -209,6 +210,8 @@ class Engine final : public EngineView {
   bool reducedMotion_ = false, systemReducedMotion_ = false;
   bool tapToDrag_ = false;
   GameObject* pickedUp_ = nullptr;
+  std::vector<const GameObject*> prepared_;  // this scene's, for its draw list's `ahead`
+  bool preparedAhead(const GameObject& o) const;
   bool placePickedUp(Vec2 at);
   int scenesBuilt_ = 0;
   int assetReleases_ = 0;

@@ -35,6 +35,9 @@ struct DrawList {
   Color clear = kDefaultBackdrop;  // the main camera's backdrop
   // The item that fades a new scene in over the canvas (see Engine::setSceneFade); -1: none.
   int fade = -1;
+  // Pictures of hidden objects the scene shows soon (EngineView::prepare), at the size they
+  // would be drawn: not drawn, only made ahead.
+  std::vector<DrawItem> ahead;
 };
 
 }  // namespace gu

@@ -100,6 +100,10 @@ class EngineView {
   virtual void setTapToDrag(bool on) = 0;
   // The image picked up for its drag's second tap; null when none.
   virtual GameObject* pickedUp() const = 0;
+  // A hidden object the scene shows soon (the ending's next caption): its pictures, and those of
+  // what it carries, are made ahead from the next frame on, so it shows whole the frame it is
+  // shown. Asked for until the scene changes.
+  virtual void prepare(const GameObject& object) = 0;
 
  protected:
   EngineView() = default;
