@@ -8,6 +8,7 @@ from cold starts timed to the first presented frame (GOINGUP_FIRST_FRAME_FD) and
 resident size of each run; the floor is bench/desktop/floor_sdl.cpp, a program that only opens a
 window like the game's and presents.
 """
+import csv
 import json
 import math
 import os
@@ -49,18 +50,27 @@ def spawn(args, env=None, timeout=300):
 FRAME_LOG_HEADER = "frame,scene,step_ms,draw_ms,present_ms,presented,wall_ms"
 
 
-def read_frame_log(path, seen=False):
+def read_frame_log(path, seen=False, pieces=None):
     """The log's frames as (frame, scene, step, draw, present); with `seen`, each also ends with
-    (presented, wall_ms)."""
+    (presented, wall_ms). The game's log goes on with what each frame's work was made of: with
+    a list as `pieces`, each frame's (longest_ms, longest) is appended to it."""
     rows = []
-    with open(path) as f:
+    with open(path, newline="") as f:
         header = f.readline().strip()
-        assert header == FRAME_LOG_HEADER, header
-        for line in f:
-            frame, scene, step, draw, present, presented, wall = line.strip().split(",")
+        assert header.startswith(FRAME_LOG_HEADER), header
+        for fields in csv.reader(f):
+            frame, scene, step, draw, present, presented, wall = fields[:7]
             row = (int(frame), scene, float(step), float(draw), float(present))
             rows.append(row + (presented == "1", float(wall)) if seen else row)
+            if pieces is not None:
+                pieces.append((float(fields[9]), fields[10]) if len(fields) > 10 else (0.0, ""))
     return rows
+
+
+def longest_frame(rows, pieces):
+    """(main-thread ms, scene, longest piece ms, what it was) of a log's longest frame."""
+    i = max(range(len(rows)), key=lambda i: sum(rows[i][2:5]))
+    return (sum(rows[i][2:5]), rows[i][1]) + pieces[i]
 
 
 def paced_gaps(rows):
@@ -165,21 +175,24 @@ def paced_runs(game, floor, script, tmp, env):
     """PACED_RUNS paced runs of `script`, each followed by the floor paced for as many frames
     (the longest of more frames is longer): per run, the game's gaps per scene (paced_gaps) and
     the floor's longest gap."""
-    games, floors = [], []
+    games, floors, longest = [], [], []
     for i in range(PACED_RUNS):
         log = os.path.join(tmp, f"paced{i}.csv")
         store = tempfile.mkdtemp(dir=tmp)
         spawn([game, "--paced", "--script", script, "--frame-log", log, "--store", store], env=env)
-        games.append(paced_gaps(read_frame_log(log, seen=True)))
+        pieces = []
+        rows = read_frame_log(log, seen=True, pieces=pieces)
+        games.append(paced_gaps(rows))
+        longest.append(longest_frame(rows, pieces))
         floor_log = os.path.join(tmp, f"floor_paced{i}.csv")
         spawn([floor, "--paced", "--frames", str(script_frames(script)), "--frame-log", floor_log],
               env=env)
         walls = [r[6] for r in read_frame_log(floor_log, seen=True)]
         floors.append(max(b - a for a, b in zip(walls[1:], walls[2:])))
-    return games, floors
+    return games, floors, longest
 
 
-def add_paced(table, games, floors):
+def add_paced(table, games, floors, longest):
     """The paced runs' rows: medians over the runs of each run's longest gap."""
     floor = statistics.median(floors)
     goal = f"<= {PACED_GOAL}x floor"
@@ -198,6 +211,12 @@ def add_paced(table, games, floors):
     held = [sum(v[2] for v in g.values()) for g in games]
     table.add(f"  frames held (not presented) in a run through every scene (median of {n})",
               f"{statistics.median(held):.0f} ({min(held)}-{max(held)})", "0", "-", "(none)", True)
+    # A stall seen once in many runs is still one the player sees: the longest frame of all the
+    # runs, with the longest piece of its work.
+    ms, scene, piece_ms, piece = max(longest)
+    table.add(f"paced 60 Hz: longest main-thread frame, any of {n} runs ({scene}: "
+              f"{piece or '-'} {piece_ms:.1f} ms)", f"{ms:.1f} ms", "-", "-", "<= 16.7 ms",
+              ms <= 16.7)
     return {s: (statistics.median(g.get(s, (0, 0, 0))[0] for g in games),
                 statistics.median(g.get(s, (0, 0, 0))[1] for g in games)) for s in scenes()}
 

@@ -41,6 +41,10 @@ TEST(FlatColour, OneColourRectanglesOverTheWholeBoxAreFlatAndNothingElse) {
            R"(viewBox="0 0 72" width="72" height="128")"),
        std::nullopt},
       {svg(R"(<rect width="72" height="128" fill="#2b2233" fill="#fff"/>)"), std::nullopt},
+      {svg("<rect width=\"72\" height=\"128\" fill=\"#2b2233\"/>\n<!-- never closed"),
+       std::nullopt},
+      {svg("<!-- a > b -->\n<rect width=\"72\" height=\"128\" fill=\"#2b2233\"/>\n<!---->"),
+       Color{0x2b / 255.f, 0x22 / 255.f, 0x33 / 255.f, 1}},
       {"not a picture", std::nullopt},
   };
   for (const Case& c : cases) {

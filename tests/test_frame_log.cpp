@@ -24,20 +24,22 @@ TEST(FrameLog, WritesTheHeaderThenOneLinePerFrameAsItGoes) {
   {
     FrameLog log(path);
     ASSERT_TRUE(log.open()) << log.error();
-    log.record("title", {0.25, 1.5, 12.0626, true, 16.6667});
+    log.record("title", {0.25, 1.5, 12.0626, true, 16.6667, 1.25, 0.5, 12.06, "present"});
     log.record("stage01", {3, 0, 0.0004, false, 1033.25});
     EXPECT_EQ(slurp(path),
-              "frame,scene,step_ms,draw_ms,present_ms,presented,wall_ms\n"
-              "1,title,0.250,1.500,12.063,1,16.667\n"
-              "2,stage01,3.000,0.000,0.000,0,1033.250\n")
+              "frame,scene,step_ms,draw_ms,present_ms,presented,wall_ms,upload_ms,text_ms,"
+              "longest_ms,longest\n"
+              "1,title,0.250,1.500,12.063,1,16.667,1.250,0.500,12.060,present\n"
+              "2,stage01,3.000,0.000,0.000,0,1033.250,0.000,0.000,0.000,\n")
         << "each line is on disk as soon as its frame ends";
   }
   std::remove(path.c_str());
 }
 
 TEST(FrameLog, ASceneNameWithACommaIsQuoted) {
-  EXPECT_EQ(FrameLog::line(7, "a,b \"c\"", {1, 2, 3, true, 4}),
-            "7,\"a,b \"\"c\"\"\",1.000,2.000,3.000,1,4.000");
+  EXPECT_EQ(FrameLog::line(7, "a,b \"c\"", {1, 2, 3, true, 4, 0, 0, 2, "upload a,b.svg 64"}),
+            "7,\"a,b \"\"c\"\"\",1.000,2.000,3.000,1,4.000,0.000,0.000,2.000,"
+            "\"upload a,b.svg 64\"");
 }
 
 TEST(FrameLog, AFileThatCannotBeWrittenIsSaidAndNothingElseChanges) {

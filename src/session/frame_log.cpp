@@ -19,7 +19,8 @@ std::string ms(double v) {
   return buf;
 }
 
-// Scene names are plain words; a comma or quote would break the column, so it is quoted.
+// Scene and picture names are plain words; a comma or quote would break the column, so it is
+// quoted.
 std::string csvField(const std::string& s) {
   if (s.find_first_of(",\"\n") == std::string::npos) return s;
   std::string out = "\"";
@@ -50,7 +51,8 @@ FrameLog::~FrameLog() {
 
 std::string FrameLog::line(long frame, const std::string& scene, const FrameTimes& t) {
   return std::to_string(frame) + "," + csvField(scene) + "," + ms(t.stepMs) + "," + ms(t.drawMs) +
-         "," + ms(t.presentMs) + "," + (t.presented ? "1" : "0") + "," + ms(t.wallMs);
+         "," + ms(t.presentMs) + "," + (t.presented ? "1" : "0") + "," + ms(t.wallMs) + "," +
+         ms(t.uploadMs) + "," + ms(t.textMs) + "," + ms(t.longestMs) + "," + csvField(t.longest);
 }
 
 void FrameLog::record(const std::string& scene, const FrameTimes& times) {

@@ -1,7 +1,8 @@
 #pragma once
 // Per-frame main-thread times, for players and for us: a CSV with a header line and one line
-// per frame (`frame,scene,step_ms,draw_ms,present_ms,presented,wall_ms`), and the figures an
-// on-screen overlay shows (the last frame's and the worst of the last second's).
+// per frame (`frame,scene,step_ms,draw_ms,present_ms,presented,wall_ms`, then what the frame's
+// work was made of: `upload_ms,text_ms,longest_ms,longest`), and the figures an on-screen
+// overlay shows (the last frame's and the worst of the last second's).
 #include <array>
 #include <cstdio>
 #include <string>
@@ -15,11 +16,19 @@ struct FrameTimes {
   double presentMs = 0;
   bool presented = true;  // false: the frame was held and the screen kept the one before
   double wallMs = 0;      // real time at the frame's end, from the run's start
+  // Of the frame's work: finished rasters made textures, texts rasterised, and its longest
+  // single piece with what it was ("upload sprites/a.svg 512"; empty: nobody timed the pieces).
+  double uploadMs = 0;
+  double textMs = 0;
+  double longestMs = 0;
+  std::string longest{};
 };
 
 class FrameLog {
  public:
-  static constexpr const char* kHeader = "frame,scene,step_ms,draw_ms,present_ms,presented,wall_ms";
+  static constexpr const char* kHeader =
+      "frame,scene,step_ms,draw_ms,present_ms,presented,wall_ms,upload_ms,text_ms,longest_ms,"
+      "longest";
   static constexpr int kWindow = 60;  // frames the overlay's worst figures cover
 
   // Logs to `path`, which must be a plain file; empty: no file, only the overlay's figures.

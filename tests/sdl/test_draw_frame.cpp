@@ -1,8 +1,12 @@
 // A frame drawn while its pictures are made on workers: an object's new picture is drawn as its
-// old one until it is in, a new scene shows its fade opaque until its pictures are in, and only
-// a frame with nothing to stand in for a missing picture is held back.
+// old one until it is in, a new scene shows its fade opaque until its pictures are in, a
+// counter's digits are made together, and only a frame with nothing to stand in for a missing
+// picture is held back.
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "../support.h"
 #include "backends/sdl/draw.h"
@@ -116,6 +120,64 @@ TEST_F(DrawFrameTest, ANewPictureFadingInIsLeftOutWhileFaintInsteadOfHoldingTheF
   sprites_->finishPending();
   ASSERT_EQ(draw(frame(&blue_, -1, 0.5f)), Drawn::Whole);
   EXPECT_NEAR(int(pixel(32, 32) & 0xff), 0x80, 2);
+}
+
+// A counter's digits: the first one drawn brings the other nine of its folder, at its size.
+TEST_F(DrawFrameTest, ACountersNextDigitIsReadyWhenItTurns) {
+  const char* colours[] = {"#000010", "#000020", "#000030", "#000040", "#000050",
+                           "#000060", "#000070", "#000080", "#000090", "#0000a0"};
+  std::vector<std::string> digits;
+  for (int d = 0; d < 10; ++d) {
+    digits.push_back("sprites/digits/" + std::to_string(d) + ".svg");
+    assets_.file(digits.back(), picture(colours[d]));
+  }
+  assets_.file("sprites/stage/1.svg", picture("#ff0000"));
+  root_ = std::make_unique<AssetRoot>(assets_.root());
+  sprites_ = std::make_unique<SpriteCache>(renderer_, *root_, 4096);
+  sprites_->setAsync(true);
+  std::string lone = "sprites/stage/1.svg";
+
+  EXPECT_EQ(draw(frame(&digits[3])), Drawn::Held);
+  sprites_->finishPending();
+  ASSERT_EQ(draw(frame(&digits[3])), Drawn::Whole) << "its raster in, the other nine are asked for";
+  sprites_->finishPending();
+  for (int d : {3, 4, 9, 0}) {
+    ASSERT_EQ(draw(frame(&digits[size_t(d)])), Drawn::Whole) << d;
+    EXPECT_EQ(pixel(32, 32), Uint32(0x10 * (d + 1))) << "digit " << d << " drawn as itself at once";
+  }
+  EXPECT_EQ(sprites_->cache().rasters(), 10u) << "one raster of each digit, at the drawn size";
+
+  // A scene change keeps only what its first frame draws: the digits stay with the one drawn.
+  sprites_->trimAfterNextFrame();
+  ASSERT_EQ(draw(frame(&digits[0])), Drawn::Whole);
+  ASSERT_EQ(draw(frame(&digits[7])), Drawn::Whole);
+  EXPECT_EQ(pixel(32, 32), 0x80u) << "the 7 kept across the change";
+
+  // A counter drawn at a new size: the other nine follow once it holds still there, at that size
+  // only, not at the sizes it passed through on the way.
+  auto at = [&](const std::string* image, float scale) {
+    DrawList list = frame(image);
+    list.items[0].size = {kCanvasWidth * scale, kCanvasHeight * scale};
+    return draw(list);
+  };
+  size_t before = sprites_->cache().rasters();
+  for (float scale : {0.5f, 0.6f}) {
+    at(&digits[7], scale);
+    sprites_->finishPending();
+  }
+  for (int i = 0; i <= kSettleFrames + 1; ++i) {
+    at(&digits[7], 0.7f);
+    sprites_->finishPending();
+  }
+  ASSERT_EQ(at(&digits[2], 0.7f), Drawn::Whole);
+  EXPECT_EQ(pixel(32, 32), 0x30u) << "the 2 made at the size the 7 settled at";
+  EXPECT_LE(sprites_->cache().rasters(), before + 9 + 3) << "the 7's sizes, the others' one";
+
+  // A picture that merely has a digit for its name, alone in its folder, brings nothing.
+  EXPECT_EQ(draw(frame(&lone)), Drawn::Whole) << "the 2 stands in";
+  sprites_->finishPending();
+  ASSERT_EQ(draw(frame(&lone)), Drawn::Whole);
+  EXPECT_EQ(pixel(32, 32), 0xff0000u);
 }
 
 }  // namespace

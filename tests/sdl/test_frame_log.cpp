@@ -28,7 +28,9 @@ TEST(DesktopFrameLog, ACountedRunLogsEveryFrameOfItsScene) {
   std::ifstream in(log);
   std::string line;
   std::getline(in, line);
-  EXPECT_EQ(line, "frame,scene,step_ms,draw_ms,present_ms,presented,wall_ms");
+  EXPECT_EQ(line,
+            "frame,scene,step_ms,draw_ms,present_ms,presented,wall_ms,upload_ms,text_ms,"
+            "longest_ms,longest");
   int frames = 0;
   double lastWall = 0;
   while (std::getline(in, line)) {
@@ -72,17 +74,25 @@ TEST(DesktopFrameLog, APacedSceneChangeShowsEveryFrameInRealTime) {
   std::string line;
   std::getline(in, line);
   std::vector<double> walls;
-  bool changed = false;
+  bool changed = false, uploaded = false;
   while (std::getline(in, line)) {
     std::vector<std::string> f;
     std::istringstream fields(line);
     for (std::string v; std::getline(fields, v, ',');) f.push_back(v);
-    ASSERT_EQ(f.size(), 7u) << line;
+    ASSERT_EQ(f.size(), 11u) << line;
     changed = changed || f[1] == "stage01";
     EXPECT_EQ(f[5], "1") << "a held frame: " << line;
     walls.push_back(std::atof(f[6].c_str()));
+    // What the frame's work was made of is part of it, and its longest piece is named.
+    double frame = std::atof(f[2].c_str()) + std::atof(f[3].c_str()) + std::atof(f[4].c_str());
+    double uploads = std::atof(f[7].c_str()), longest = std::atof(f[9].c_str());
+    EXPECT_LE(uploads, std::atof(f[3].c_str()) + 0.01) << "uploads are drawing's: " << line;
+    EXPECT_LE(longest, frame + 0.01) << line;
+    EXPECT_FALSE(f[10].empty()) << "the longest piece is named: " << line;
+    uploaded = uploaded || (f[1] == "stage01" && uploads > 0);
   }
   EXPECT_TRUE(changed);
+  EXPECT_TRUE(uploaded) << "the new scene's rasters are made textures in its frames";
   ASSERT_GT(walls.size(), 60u);
   double refresh = 1000.0 / 60;
   EXPECT_GE(walls.back() - walls[1], (double(walls.size()) - 3) * refresh)

@@ -244,6 +244,11 @@ TEST_F(SpriteCacheTest, APictureFirstSeenOffTheCanvasIsMadeAheadAsAPreview) {
   cache_->endFrame();
 }
 
+// A picture that is not one colour: rasterised wherever it is drawn.
+constexpr const char* kDiscSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+    R"(<circle cx="50" cy="50" r="50" fill="#2ec4b6"/></svg>)";
+
 TEST(SpriteRequests, APictureIsOffTheCanvasOnlyWhenNoneOfItFallsOnIt) {
   struct Case {
     Vec2 centre;
@@ -257,7 +262,11 @@ TEST(SpriteRequests, APictureIsOffTheCanvasOnlyWhenNoneOfItFallsOnIt) {
       {{360, 1331}, 0, true}, {{-60, 640}, 45, false},  // turned, a corner reaches in
       {{-60, 640}, 90, true},
   };
-  std::string path = "sprites/box.svg";
+  test::TempAssets assets;
+  assets.file("sprites/disc.svg", kDiscSvg);
+  AssetRoot root(assets.root());
+  FlatColours flats(root);
+  std::string path = "sprites/disc.svg";
   Letterbox box(900, 800, 900, 800);
   for (const Case& c : cases) {
     DrawList list;
@@ -268,11 +277,42 @@ TEST(SpriteRequests, APictureIsOffTheCanvasOnlyWhenNoneOfItFallsOnIt) {
     item.rotation = c.rotation;
     list.items.push_back(item);
     std::vector<SpriteRequest> out;
-    spriteRequests(list, box, out);
+    spriteRequests(list, box, flats, out);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].offCanvas, c.off)
         << "centre " << c.centre.x << "," << c.centre.y << " turned " << c.rotation;
+    EXPECT_FALSE(out[0].flat);
   }
+}
+
+TEST(SpriteRequests, AOneColourPictureUprightIsPaintedAndNeverMadeAhead) {
+  // The first frame's pictures are made before the window is open: the dim over a menu, painted
+  // as a rectangle, was rasterised there at the window's size and kept unused for ten seconds.
+  test::TempAssets assets;
+  assets.file("sprites/dim.svg", test::kSquareSvg).file("sprites/disc.svg", kDiscSvg);
+  AssetRoot root(assets.root());
+  FlatColours flats(root);
+  std::string dim = "sprites/dim.svg", disc = "sprites/disc.svg";
+  DrawList list;
+  for (auto [path, rotation] : {std::pair{&dim, 0.0f}, {&disc, 0.0f}, {&dim, 30.0f}}) {
+    DrawItem item;
+    item.image = path;
+    item.centre = {360, 640};
+    item.size = {720, 1280};
+    item.rotation = rotation;
+    list.items.push_back(item);
+  }
+  std::vector<SpriteRequest> out;
+  spriteRequests(list, Letterbox(450, 800, 450, 800), flats, out);
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_TRUE(out[0].flat);
+  EXPECT_FALSE(out[1].flat);
+  EXPECT_FALSE(out[2].flat) << "turned, it is not a rectangle the window's way up";
+  out.pop_back();  // of the upright two, only the disc is made ahead
+  std::vector<RasterWorkers::Done> made = SpriteCache::rasteriseAhead(out, root, 4096);
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].key, disc);
+  for (RasterWorkers::Done& d : made) SDL_FreeSurface(d.surface);
 }
 
 TEST_F(SpriteCacheTest, OnWorkersAnUnreadablePictureIsNotWaitedFor) {

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <future>
 #include <iostream>
 #include <sstream>
@@ -17,6 +16,7 @@
 #include "backends/sdl/compose_table.h"
 #include "backends/sdl/desktop_error.h"
 #include "backends/sdl/draw.h"
+#include "backends/sdl/frame_work.h"
 #include "backends/sdl/locale_language.h"
 #include "backends/sdl/quiet_stderr.h"
 #include "game.h"
@@ -90,24 +90,16 @@ Prepared prepare(const DesktopOptions& o, const std::string& storeDir, AudioOut*
   engine.step(float(FixedStepClock::kStep), PointerInput{});
   p.stepped = true;
   std::vector<SpriteRequest> requests;
-  spriteRequests(engine.drawList(), *box, requests);
+  FlatColours flats(engine.assets());  // painted, not rasterised (the fade, the dims)
+  spriteRequests(engine.drawList(), *box, flats, requests);
   p.pictures = SpriteCache::rasteriseAhead(requests, engine.assets(), kMaxTextureSide);
   return p;
 }
 
 // The frame log counts the main thread's own work: its CPU time, so a busy machine's other
 // programs and a wait for the display's refresh do not count as the game's.
-struct Clock {
-  using time_point = double;  // milliseconds
-  static time_point now() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-  }
-};
-
-double msSince(Clock::time_point start) {
-  return Clock::now() - start;
+double msSince(double start) {
+  return threadCpuMs() - start;
 }
 
 // The overlay's text: canvas pixels, and how often it is rewritten (each text is a texture).
@@ -163,6 +155,7 @@ DesktopApp::Video::~Video() {
 
 DesktopApp::DesktopApp(const DesktopConfig& config)
     : config_(config), frameLog_(config.options.frameLog) {
+  FrameWork::setCurrent(&work_);  // the caches time their pieces of this thread's frames
   const DesktopOptions& o = config_.options;
   // Playing and counted runs step and draw their first scene themselves from the start; a
   // script starts its own way.
@@ -394,10 +387,16 @@ Letterbox DesktopApp::letterbox() const {
 }
 
 void DesktopApp::step() {
-  auto start = Clock::now();
+  auto start = threadCpuMs();
   engine().step(float(FixedStepClock::kStep), pointer_.next());
   afterStep();
-  timing_.stepMs += msSince(start);
+  countStep(msSince(start));
+}
+
+void DesktopApp::countStep(double ms) {
+  timing_.stepMs += ms;
+  std::string scene = engine().sceneName();
+  work_.add(FrameWork::Kind::Step, ms, &scene, 0);
 }
 
 void DesktopApp::firstStep() {
@@ -407,9 +406,9 @@ void DesktopApp::firstStep() {
     return;
   }
   firstStepped_ = false;
-  auto start = Clock::now();
+  auto start = threadCpuMs();
   afterStep();
-  timing_.stepMs += msSince(start);
+  countStep(msSince(start));
 }
 
 void DesktopApp::finishOpeningAudio(bool wait) {
@@ -467,7 +466,7 @@ void DesktopApp::applyLevels() {
 }
 
 void DesktopApp::render() {
-  auto start = Clock::now();
+  auto start = threadCpuMs();
   drawn_ =
       drawFrame(renderer_.get(), engine().drawList(), letterbox(), *sprites_, *texts_, standIns_);
   frameWhole_ = drawn_ != Drawn::Held;
@@ -540,15 +539,23 @@ void DesktopApp::drawTextBox(const Raster& text, int x, int y, bool centred) {
 }
 
 void DesktopApp::present() {
-  auto start = Clock::now();
+  auto start = threadCpuMs();
   timing_.presented = frameWhole_ || !presented_;
-  if (timing_.presented) SDL_RenderPresent(renderer_.get());
+  if (timing_.presented) {
+    FrameWork::Piece piece(FrameWork::Kind::Present);
+    SDL_RenderPresent(renderer_.get());
+  }
   sprites_->afterPresent();
   texts_->afterPresent();
   timing_.presentMs += msSince(start);
   timing_.wallMs = wallMs();
+  timing_.uploadMs = work_.uploadMs();
+  timing_.textMs = work_.textMs();
+  timing_.longestMs = work_.longestMs();
+  timing_.longest = work_.longest();
   frameLog_.record(engine().sceneName(), timing_);
   timing_ = FrameTimes{};
+  work_.clear();
   if (!presented_) {
     presented_ = true;
     reportFirstFrame();
@@ -669,18 +676,18 @@ int DesktopApp::runScriptFile() {
   }
   // Each frame of the script is shown: at the display's rate with vsync, else as fast as it goes.
   // The session runs each step itself: its time is what passed since the last frame ended.
-  auto frameStart = Clock::now();
+  auto frameStart = threadCpuMs();
   session_->setFrameHook([this, &frameStart] {
     if (!pumpEvents()) throw WindowClosed{};
     afterStep();
-    timing_.stepMs += msSince(frameStart);
+    countStep(msSince(frameStart));
     if (presented_)
       render();
     else
       renderWhole();
     present();
     waitForRefresh();
-    frameStart = Clock::now();
+    frameStart = threadCpuMs();
   });
   rasteriseOnWorkers();
   try {

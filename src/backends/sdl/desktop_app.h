@@ -15,6 +15,7 @@
 #include "backends/sdl/desktop_options.h"
 #include "backends/sdl/draw.h"
 #include "backends/sdl/frame_clock.h"
+#include "backends/sdl/frame_work.h"
 #include "backends/sdl/letterbox.h"
 #include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_pointer.h"
@@ -113,6 +114,7 @@ class DesktopApp {
   int runScriptFile();
   void firstStep();  // the first scene's first step, unless it ran while the window opened
   void afterStep();
+  void countStep(double ms);  // the frame's logic steps took `ms` more of the main thread
   void trimCaches();
   void releaseIdleMusic();
   void applyLevels();
@@ -166,6 +168,7 @@ class DesktopApp {
   std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
   FrameLog frameLog_;
   FrameTimes timing_;  // of the frame being made
+  FrameWork work_;     // its pieces
   bool overlay_ = false;
   std::string overlayText_;
   std::string notice_;

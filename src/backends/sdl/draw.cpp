@@ -103,12 +103,14 @@ void drawText(SDL_Renderer* renderer, const DrawItem& item, const Letterbox& box
 
 }  // namespace
 
-void spriteRequests(const DrawList& list, const Letterbox& box, std::vector<SpriteRequest>& out) {
+void spriteRequests(const DrawList& list, const Letterbox& box, FlatColours& flats,
+                    std::vector<SpriteRequest>& out) {
   out.clear();
   for (const DrawItem& item : list.items)
     if (item.kind == DrawItem::Kind::Image && item.image)
       out.push_back({item.image, item.size.x * box.scaleX(), item.size.y * box.scaleY(),
-                     !onCanvas(item, box)});
+                     !onCanvas(item, box),
+                     upright(item.rotation) && flats.of(*item.image).has_value()});
 }
 
 const std::string* StandIns::last(const std::string* object) const {
@@ -131,11 +133,7 @@ Drawn drawFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& b
                 SpriteCache& sprites, TextCache& texts, StandIns& standIns) {
   sprites.beginFrame();
   static thread_local std::vector<SpriteRequest> requests;
-  spriteRequests(list, box, requests);
-  size_t at = 0;
-  for (const DrawItem& item : list.items)
-    if (item.kind == DrawItem::Kind::Image && item.image)
-      requests[at++].flat = upright(item.rotation) && sprites.flatColour(*item.image);
+  spriteRequests(list, box, sprites.flatColours(), requests);
   sprites.prefetch(requests);
   // What each of the list's pictures is drawn as: its own raster, the one its object drew
   // before (while its new one is made on a worker), or a flat colour; null: nothing yet.
@@ -160,6 +158,7 @@ Drawn drawFrame(SDL_Renderer* renderer, const DrawList& list, const Letterbox& b
     if (use.flat || !sprites.async()) continue;
     int missing = sprites.missing();
     sprites.get(*r.path, r.width, r.height);
+    sprites.keepDigits(*r.path, r.width, r.height);
     if (sprites.missing() == missing) continue;
     const std::string* before = item.object ? standIns.last(item.object) : nullptr;
     if (before && *before != *r.path && sprites.standIn(*before, r.width, r.height)) {

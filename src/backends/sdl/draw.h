@@ -15,8 +15,9 @@
 namespace gu::desktop {
 
 // The pictures `list` draws, at their size in output pixels, each marked when it falls wholly
-// outside the canvas (and is not drawn).
-void spriteRequests(const DrawList& list, const Letterbox& box, std::vector<SpriteRequest>& out);
+// outside the canvas (and is not drawn) and when it is painted as a rectangle (`flats`).
+void spriteRequests(const DrawList& list, const Letterbox& box, FlatColours& flats,
+                    std::vector<SpriteRequest>& out);
 
 // What each object drew in the last frame shown: while an object's new picture is made on a
 // worker, its old one stands in (a counter's next digit, a walker's next step), so the frame

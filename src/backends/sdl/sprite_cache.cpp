@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include <limits>
 #include <thread>
 
+#include "backends/sdl/frame_work.h"
 #include "backends/sdl/quiet_stderr.h"
 #include "platform/render/flat_colour.h"
 
@@ -34,7 +36,11 @@ bool isSvg(const std::string& path) {
 }  // namespace
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, const AssetRoot& assets, int maxTextureSide)
-    : assets_(assets), info_(assets), maxSide_(maxTextureSide), cache_(renderer, kBudgetBytes) {}
+    : assets_(assets),
+      info_(assets),
+      maxSide_(maxTextureSide),
+      cache_(renderer, kBudgetBytes),
+      flat_(assets) {}
 
 SpriteCache::~SpriteCache() {
   for (auto& [key, surface] : prefetched_) SDL_FreeSurface(surface);
@@ -143,6 +149,7 @@ void SpriteCache::upload(double budgetMs) {
     RasterWorkers::Done& d = finished_[n];
     pending_.erase({d.key, d.size});
     if (!d.surface) report(d.key, d.error);
+    FrameWork::Piece piece(FrameWork::Kind::Upload, &d.key, d.size);
     cache_.put(d.key, d.size, d.surface, d.preview);
   }
   finished_.erase(finished_.begin(), finished_.begin() + long(n));
@@ -179,9 +186,9 @@ const Raster* SpriteCache::standIn(const std::string& rel, float width, float he
   return cache_.nearest(rel, wantedSize(svg, info_.size(rel), width, height, maxSide_));
 }
 
-std::optional<Color> SpriteCache::flatColour(const std::string& rel) {
-  auto known = flat_.find(rel);
-  if (known != flat_.end()) return known->second;
+std::optional<Color> FlatColours::of(const std::string& rel) {
+  auto known = known_.find(rel);
+  if (known != known_.end()) return known->second;
   std::optional<Color> colour;
   if (isSvg(rel)) {
     std::ifstream in(assets_.diskPath(rel), std::ios::binary);
@@ -190,14 +197,41 @@ std::optional<Color> SpriteCache::flatColour(const std::string& rel) {
     text.resize(size_t(in.gcount()));
     colour = gu::flatColour(text);
   }
-  return flat_[rel] = colour;
+  return known_[rel] = colour;
 }
 
 void SpriteCache::keepPreview(const std::string& rel, float width, float height) {
   if (!workers_ || !(width >= 0.5f && height >= 0.5f) || !isSvg(rel)) return;
   Vec2 natural = info_.size(rel);
-  cache_.keepPreview(rel, previewSize(natural, width, height, maxSide_),
-                     [&](int size) { request(rel, natural, size, true); });
+  cache_.keep(rel, previewSize(natural, width, height, maxSide_),
+              [&](int size) { request(rel, natural, size, true); });
+}
+
+void SpriteCache::keepDigits(const std::string& rel, float width, float height) {
+  if (!workers_ || !(width >= 0.5f && height >= 0.5f)) return;
+  auto known = digits_.find(rel);
+  if (known == digits_.end()) {
+    std::vector<std::string> others;
+    size_t name = rel.rfind('/') + 1;  // 0 without a folder
+    if (rel.size() == name + 5 && std::isdigit(static_cast<unsigned char>(rel[name])) &&
+        rel.compare(name + 1, 4, ".svg") == 0)
+      for (char d = '0'; d <= '9'; ++d) {
+        std::string other = rel.substr(0, name) + d + ".svg";
+        if (d != rel[name] && assets_.exists(other)) others.push_back(other);
+      }
+    known = digits_.emplace(rel, std::move(others)).first;
+  }
+  if (known->second.empty()) return;
+  // Only once the digit holds still at its exact size, and only at that size: a counter that
+  // grows or pulses leaves no trail of sizes for the other nine.
+  int size = wantedSize(true, info_.size(rel), width, height, maxSide_);
+  const Raster* drawn = cache_.nearest(rel, size);
+  if (!drawn || drawn->size != size) return;
+  for (const std::string& other : known->second) {
+    Vec2 natural = info_.size(other);
+    cache_.keep(other, wantedSize(true, natural, width, height, maxSide_),
+                [&](int at) { request(other, natural, at); });
+  }
 }
 
 std::vector<RasterWorkers::Job> SpriteCache::newPictures(const std::vector<SpriteRequest>& requests,

@@ -24,6 +24,19 @@ struct SpriteRequest {
   bool flat = false;       // one colour, painted as a rectangle: never rasterised
 };
 
+// Which pictures are one rectangle of one colour over their whole box (the fade and the dims
+// over the canvas): those are painted as filled rectangles, never rasterised. Each file is read
+// once.
+class FlatColours {
+ public:
+  explicit FlatColours(const AssetRoot& assets) : assets_(assets) {}
+  std::optional<Color> of(const std::string& rel);
+
+ private:
+  const AssetRoot& assets_;
+  std::map<std::string, std::optional<Color>> known_;
+};
+
 class SpriteCache {
  public:
   SpriteCache(SDL_Renderer* renderer, const AssetRoot& assets, int maxTextureSide);
@@ -39,9 +52,9 @@ class SpriteCache {
   // object drew before stands in for its new picture while that is made.
   const Raster* standIn(const std::string& rel, float width, float height);
 
-  // The colour of a picture that is one rectangle of one colour over its whole box (the fade
-  // and the dims over the canvas), painted as a filled rectangle: none is rasterised.
-  std::optional<Color> flatColour(const std::string& rel);
+  // The colour of a picture painted as a filled rectangle (see FlatColours): none is rasterised.
+  std::optional<Color> flatColour(const std::string& rel) { return flat_.of(rel); }
+  FlatColours& flatColours() { return flat_; }
 
   // Rasterises, on several threads, the SVGs among `requests` drawn for the first time (a new
   // scene's pictures), so the get() calls that follow find them ready.
@@ -58,6 +71,10 @@ class SpriteCache {
   // preview at a quarter of its size, made on a worker, which stands in for its first frames on the
   // canvas while its own raster is made. Without workers, nothing is kept for it.
   void keepPreview(const std::string& rel, float width, float height);
+  // A counter's digit (a picture named by one digit, "sprites/digits/7.svg") keeps the other
+  // digits of its folder at the size it is drawn at, made on the workers when it first shows,
+  // so the counter's next digit is ready when it turns (rather than standing in for a frame).
+  void keepDigits(const std::string& rel, float width, float height);
   bool pending() const { return !pending_.empty(); }
   void finishPending();  // waits for the workers and uploads everything they made
 
@@ -100,7 +117,8 @@ class SpriteCache {
   TextureCache cache_;
   std::set<std::string> reported_;
   std::map<std::pair<std::string, int>, SDL_Surface*> prefetched_;
-  std::map<std::string, std::optional<Color>> flat_;
+  FlatColours flat_;
+  std::map<std::string, std::vector<std::string>> digits_;  // a digit's other nine; empty: none
   long rasterised_ = 0;
   std::unique_ptr<RasterWorkers> workers_;
   std::set<std::pair<std::string, int>> pending_;  // asked for, not uploaded yet

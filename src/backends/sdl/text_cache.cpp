@@ -6,14 +6,15 @@
 #include <iterator>
 
 #include "backends/sdl/desktop_error.h"
+#include "backends/sdl/frame_work.h"
 
 namespace gu::desktop {
 
 namespace {
 
 constexpr size_t kBudgetBytes = size_t(16) << 20;
-constexpr size_t kMaxFonts = 12;
 constexpr int kMaxFontSize = 1024;
+constexpr int kFirstFontSize = 32;
 
 }  // namespace
 
@@ -25,33 +26,32 @@ TextCache::TextCache(SDL_Renderer* renderer, const std::string& fontPath)
     throw DesktopError("no font at " + fontPath +
                        " (the build makes it: cmake --build BUILD --target goingup_font)");
   if (TTF_Init() != 0) throw DesktopError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
-  if (!font(32)) {
+  SDL_RWops* rw = SDL_RWFromConstMem(fontData_.data(), int(fontData_.size()));
+  font_ = rw ? TTF_OpenFontRW(rw, 1, kFirstFontSize) : nullptr;
+  if (!font_) {
     std::string why = TTF_GetError();
     TTF_Quit();
     throw DesktopError(fontPath + ": not a font SDL_ttf can read: " + why);
   }
+  TTF_SetFontHinting(font_, TTF_HINTING_LIGHT);
+  fontSize_ = kFirstFontSize;
 }
 
 TextCache::~TextCache() {
   cache_.clear();
-  for (auto& [size, f] : fonts_) TTF_CloseFont(f);
+  TTF_CloseFont(font_);
   TTF_Quit();
 }
 
 TTF_Font* TextCache::font(int size) {
-  auto it = fonts_.find(size);
-  if (it != fonts_.end()) return it->second;
-  if (fonts_.size() >= kMaxFonts) {
-    for (auto& [s, f] : fonts_) TTF_CloseFont(f);
-    fonts_.clear();
+  if (size != fontSize_) {
+    if (TTF_SetFontSize(font_, size) != 0) {
+      fontSize_ = 0;  // whatever size the face was left at, set it again next time
+      return nullptr;
+    }
+    fontSize_ = size;
   }
-  SDL_RWops* rw = SDL_RWFromConstMem(fontData_.data(), int(fontData_.size()));
-  TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
-  if (f) {
-    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts_[size] = f;
-  }
-  return f;
+  return font_;
 }
 
 const Raster* TextCache::get(const std::string& text, float pixelSize, float wrapEm,
@@ -64,6 +64,7 @@ const Raster* TextCache::get(const std::string& text, float pixelSize, float wra
   std::snprintf(extra, sizeof extra, "%a/%d", double(wrapEm), int(align));
   key_.append(extra);
   return cache_.get(key_, wanted, [&](int size) -> SDL_Surface* {
+    FrameWork::Piece piece(FrameWork::Kind::Text, nullptr, size);
     TTF_Font* f = font(size);
     if (!f) return nullptr;
     TTF_SetFontWrappedAlign(f, align == TextAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
@@ -76,16 +77,10 @@ const Raster* TextCache::get(const std::string& text, float pixelSize, float wra
 
 void TextCache::endFrame() {
   cache_.endFrame();
-  if (trimFonts_) {
-    trimFonts_ = false;
-    for (auto& [size, f] : fonts_) TTF_CloseFont(f);
-    fonts_.clear();
-  }
 }
 
 void TextCache::trimAfterNextFrame() {
   cache_.trimAfterNextFrame();
-  trimFonts_ = true;
 }
 
 }  // namespace gu::desktop

@@ -5,7 +5,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -35,9 +34,12 @@ class TextCache {
  private:
   TTF_Font* font(int size);
   std::vector<unsigned char> fontData_;
-  std::map<int, TTF_Font*> fonts_;  // by pixel size
+  // One face for every size, set to the size of the text being rendered: a face per size kept
+  // the font's tables and its shaping data once for each (tens of kilobytes a size, and a
+  // scene's animated texts pass through a dozen sizes).
+  TTF_Font* font_ = nullptr;
+  int fontSize_ = 0;
   TextureCache cache_;
-  bool trimFonts_ = false;
   std::string key_;  // reused for lookups
 };
 

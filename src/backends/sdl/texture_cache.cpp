@@ -2,6 +2,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+#include "backends/sdl/frame_work.h"
 
 namespace gu::desktop {
 
@@ -15,6 +23,57 @@ constexpr double kRetireMsPerFrame = 2;
 
 size_t bytesOf(const Raster& r) {
   return size_t(r.width) * size_t(r.height) * 4;
+}
+
+// Rows uploaded at a time: a band of a window-wide picture is about 64 KB.
+constexpr int kBandBytes = 64 * 1024;
+
+// Gives the pages wholly inside [from, to) back to the system; returns where the next range
+// should start. The caller frees the block they are in soon after, and nothing reads them
+// meanwhile.
+const Uint8* release(const Uint8* from, const Uint8* to) {
+#ifdef __linux__
+  static const size_t page = size_t(sysconf(_SC_PAGESIZE));
+  const Uint8* start = from + (page - reinterpret_cast<uintptr_t>(from) % page) % page;
+  const Uint8* end = to - reinterpret_cast<uintptr_t>(to) % page;
+  if (end <= start) return from;
+  madvise(const_cast<Uint8*>(start), size_t(end - start), MADV_DONTNEED);
+  return end;
+#else
+  (void)to;
+  return from;
+#endif
+}
+
+// The surface as a texture, which takes the surface: uploaded a band of rows at a time, each
+// band's pages of the surface going back to the system once uploaded. Made whole and then
+// freed, a picture was held twice over while it was uploaded: a window-sized one, 1.4 MB more
+// at that moment.
+SDL_Texture* uploadAndFree(SDL_Renderer* renderer, SDL_Surface* surface) {
+  SDL_Texture* texture = nullptr;
+  if (!SDL_MUSTLOCK(surface) && surface->format->BytesPerPixel == 4)
+    texture = SDL_CreateTexture(renderer, surface->format->format, SDL_TEXTUREACCESS_STATIC,
+                                surface->w, surface->h);
+  if (!texture) {
+    texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    return texture;
+  }
+  const Uint8* pixels = static_cast<const Uint8*>(surface->pixels);
+  const Uint8* kept = pixels;  // what is not given back yet
+  int band = std::max(1, kBandBytes / surface->pitch);
+  for (int y = 0; y < surface->h; y += band) {
+    SDL_Rect rows{0, y, surface->w, std::min(band, surface->h - y)};
+    const Uint8* first = pixels + size_t(y) * size_t(surface->pitch);
+    if (SDL_UpdateTexture(texture, &rows, first, surface->pitch) != 0) {
+      SDL_DestroyTexture(texture);
+      SDL_FreeSurface(surface);
+      return nullptr;
+    }
+    kept = release(kept, first + size_t(rows.h) * size_t(surface->pitch));
+  }
+  SDL_FreeSurface(surface);
+  return texture;
 }
 
 }  // namespace
@@ -100,9 +159,8 @@ const Raster* TextureCache::add(Entry& e, SDL_Surface* surface, int size, bool p
     e.failed = true;
     return nullptr;
   }
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   int w = surface->w, h = surface->h;
-  SDL_FreeSurface(surface);
+  SDL_Texture* texture = uploadAndFree(renderer_, surface);
   if (!texture) {
     e.failed = true;
     return nullptr;
@@ -175,6 +233,7 @@ void TextureCache::destroyRetired() {
     double spent =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (n > 0 && spent >= kRetireMsPerFrame) break;
+    FrameWork::Piece piece(FrameWork::Kind::Free);
     SDL_DestroyTexture(retired_[n]);
   }
   retired_.erase(retired_.begin(), retired_.begin() + long(n));

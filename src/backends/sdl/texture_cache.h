@@ -62,10 +62,10 @@ class TextureCache {
   }
   // A raster of `key` made elsewhere at `size`; null: the picture cannot be made.
   void put(const std::string& key, int size, SDL_Surface* surface, bool preview = false);
-  // Keeps the preview of `key` at `size` (a picture off the canvas, not drawn), asking for it
-  // (`request(size)`) when there is none.
+  // Keeps the raster of `key` at `size` though it is not drawn (a picture off the canvas's
+  // preview, a counter's other digits), asking for it (`request(size)`) when there is none.
   template <class Request>
-  void keepPreview(const std::string& key, int size, Request&& request) {
+  void keep(const std::string& key, int size, Request&& request) {
     Entry& e = entries_[key];
     if (e.failed) return;
     if (Raster* r = e.find(size))

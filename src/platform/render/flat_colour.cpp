@@ -43,14 +43,41 @@ bool only(const Attributes& a, const std::set<std::string>& allowed) {
   return true;
 }
 
+// The text with its comments taken out and the spaces between tags closed up. By hand: the
+// standard library's regular expressions recurse once per character over a span like a comment,
+// and this runs on the game's thread for every new picture (its stack's pages stay touched).
+std::string tidy(const std::string& svgText) {
+  std::string out;
+  out.reserve(svgText.size());
+  for (size_t at = 0; at < svgText.size();) {
+    size_t comment = svgText.find("<!--", at);
+    size_t end = comment == std::string::npos ? svgText.size() : comment;
+    out.append(svgText, at, end - at);
+    if (comment == std::string::npos) break;
+    size_t close = svgText.find("-->", comment + 4);
+    if (close == std::string::npos) {
+      out.append(svgText, comment, std::string::npos);  // not a comment: left for the reader
+      break;
+    }
+    at = close + 3;
+  }
+  std::string closed;
+  closed.reserve(out.size());
+  for (size_t i = 0; i < out.size(); ++i) {
+    closed.push_back(out[i]);
+    if (out[i] != '>') continue;
+    size_t next = i + 1;
+    while (next < out.size() && std::isspace(static_cast<unsigned char>(out[next]))) ++next;
+    if (next > i + 1 && next < out.size() && out[next] == '<') i = next - 1;
+  }
+  return closed;
+}
+
 }  // namespace
 
 std::optional<Color> flatColour(const std::string& svgText) {
   if (svgText.size() > kMostCharacters) return std::nullopt;
-  static const std::regex kComment("<!--[\\s\\S]*?-->");
-  static const std::regex kBetweenTags(">\\s+<");
-  std::string text =
-      std::regex_replace(std::regex_replace(svgText, kComment, ""), kBetweenTags, "><");
+  std::string text = tidy(svgText);
   static const std::regex kSvg(
       R"(^\s*(?:<\?xml[^>]*\?>)?<svg\b([^>]*)>(<rect\b[^>]*?)/>(?:</rect>)?</svg>\s*$)");
   std::smatch m;
