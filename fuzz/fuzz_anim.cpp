@@ -1,6 +1,7 @@
 // An animation controller file.
 #include "fuzz_support.h"
-#include "platform/anim/animator.h"
+#include "platform/anim/anim_loading.h"
+#include "platform/assets/asset_root.h"
 #include "platform/assets/load_error.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

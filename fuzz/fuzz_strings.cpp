@@ -1,5 +1,6 @@
 // A string table file.
 #include "fuzz_support.h"
+#include "platform/assets/asset_root.h"
 #include "platform/assets/load_error.h"
 #include "platform/services/strings.h"
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <variant>
 
+#include "platform/assets/json_file.h"
 #include "state/input_lock.h"
 
 namespace gu {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets/json_file.h"
+#include "platform/assets/json_fwd.h"
 #include "platform/scene/component.h"
 #include "platform/services/store.h"
 

@@ -1,5 +1,7 @@
 #include "state/statics.h"
 
+#include "platform/assets/json_file.h"
+
 namespace gu {
 
 std::vector<Statics::Entry>& Statics::entries() {

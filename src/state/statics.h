@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets/json_file.h"
+#include "platform/assets/json_fwd.h"
 
 namespace gu {
 

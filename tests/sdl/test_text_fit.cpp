@@ -6,6 +6,8 @@
 // table breaks them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "text_measure.h"
 
 namespace gu::desktop {

@@ -1,5 +1,7 @@
 #include "backends/web/portal_ads.h"
 
+#include "platform/assets/json_file.h"
+
 namespace gu::web {
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/ads/ad_event.h"
-#include "platform/assets/json_file.h"
+#include "platform/assets/json_fwd.h"
 #include "platform/input/pointer.h"
 #include "platform/render/draw_list.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ads/offline_house.h"
+#include "platform/assets/json_file.h"
 #include "platform/scene/engine_view.h"
 
 namespace gu {

@@ -6,8 +6,11 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/anim/anim_loading.h"
+#include "platform/assets/asset_root.h"
 #include "platform/assets/json_object.h"
 #include "platform/assets/load_error.h"
+#include "platform/render/sprite.h"
 #include "platform/scene/engine_view.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"

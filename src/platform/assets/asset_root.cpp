@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/assets/json_file.h"
 #include "platform/assets/load_error.h"
 
 namespace gu {

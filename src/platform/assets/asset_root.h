@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "platform/assets/json_file.h"
+#include "platform/assets/json_fwd.h"
 
 namespace gu {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-namespace gu {
+#include "platform/assets/json_fwd.h"
 
-using Json = nlohmann::json;
+namespace gu {
 
 inline constexpr int kMaxJsonDepth = 64;
 

@@ -1,5 +1,6 @@
 #pragma once
-#include <cmath>
+// Plain values the whole engine shares. Kept free of <cmath>, which nearly every file of the
+// game would otherwise read for this one header.
 
 namespace gu {
 
@@ -15,11 +16,6 @@ struct Color {
   float r = 1, g = 1, b = 1, a = 1;
 };
 
-inline Vec2 rotateDegrees(Vec2 v, float degrees) {
-  if (degrees == 0) return v;
-  float rad = degrees * 3.14159265358979f / 180.0f;
-  float c = std::cos(rad), s = std::sin(rad);
-  return {v.x * c - v.y * s, v.x * s + v.y * c};
-}
+Vec2 rotateDegrees(Vec2 v, float degrees);
 
 }  // namespace gu

@@ -1,5 +1,6 @@
 #pragma once
 // 2D queries over a scene's colliders. Only colliders of objects shown in the hierarchy count.
+#include <cstddef>
 #include <utility>
 #include <vector>
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/anim/animator.h"
+#include "platform/anim/anim_loading.h"
 #include "platform/assets/asset_root.h"
 #include "platform/scene/registry.h"
 #include "platform/scene/scene.h"

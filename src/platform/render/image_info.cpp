@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/assets/asset_root.h"
+
 namespace gu {
 
 namespace {

@@ -3,10 +3,11 @@
 #include <map>
 #include <string>
 
-#include "platform/assets/asset_root.h"
 #include "platform/core/math.h"
 
 namespace gu {
+
+class AssetRoot;
 
 class ImageInfo {
  public:

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/assets/asset_root.h"
 #include "platform/assets/json_object.h"
 #include "platform/assets/load_error.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets/asset_root.h"
-
 namespace gu {
+
+class AssetRoot;
 
 class Strings {
  public:
