@@ -162,6 +162,18 @@ def scenes():
                   if f.endswith(".json"))
 
 
+def ensure_browser_package():
+    """The page's measurements drive Debian's chromium through playwright-core (npm), which a
+    clean clone has not installed yet: installed as the browser tests install it."""
+    tests = os.path.join(ROOT, "tests", "web")
+    installed = os.path.join(tests, "node_modules", ".package-lock.json")
+    lock = os.path.join(tests, "package-lock.json")
+    if os.path.exists(installed) and os.path.getmtime(installed) >= os.path.getmtime(lock):
+        return
+    subprocess.run(["npm", "ci", "--no-audit", "--no-fund", "--loglevel=error"], cwd=tests,
+                   check=True, env=dict(os.environ, PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD="1"))
+
+
 def every_scene_script(path):
     # Title first, then stage 1 as first measured, then every other scene in turn.
     order = ["title", "stage01"] + [s for s in scenes() if s not in ("title", "stage01")]
@@ -411,8 +423,14 @@ def main():
         site = os.environ.get("GOINGUP_SITE", os.path.join(ROOT, "build", "web", "site"))
         if os.path.exists(os.path.join(site, "index.html")):
             print("measuring the web build ...", file=sys.stderr)
+            ensure_browser_package()
             out = subprocess.run(["node", "tests/web/bench.mjs", "--loads", "7"], cwd=ROOT,
                                  capture_output=True, text=True, env=dict(os.environ, GOINGUP_SITE=site))
+            if out.returncode != 0:
+                # Said in the table, not left out of it: a missing row would read as not asked for.
+                print(out.stderr[-2000:], file=sys.stderr)
+                table.add("web figures", f"not measured: tests/web/bench.mjs exited {out.returncode}",
+                          "-", "-", "-", False)
             for line in out.stdout.splitlines():
                 if "game work per frame" in line:
                     worst = float(line.split("max ")[1].split(" ms")[0])
