@@ -165,13 +165,7 @@ def scenes():
 def ensure_browser_package():
     """The page's measurements drive Debian's chromium through playwright-core (npm), which a
     clean clone has not installed yet: installed as the browser tests install it."""
-    tests = os.path.join(ROOT, "tests", "web")
-    installed = os.path.join(tests, "node_modules", ".package-lock.json")
-    lock = os.path.join(tests, "package-lock.json")
-    if os.path.exists(installed) and os.path.getmtime(installed) >= os.path.getmtime(lock):
-        return
-    subprocess.run(["npm", "ci", "--no-audit", "--no-fund", "--loglevel=error"], cwd=tests,
-                   check=True, env=dict(os.environ, PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD="1"))
+    subprocess.run(["bash", os.path.join(ROOT, "tools", "web", "test_package.sh")], check=True)
 
 
 def every_scene_script(path):

@@ -16,10 +16,7 @@ bash "$root/tools/web/build.sh" "$build" >"$build.log" 2>&1 || {
 }
 
 tests=$root/tests/web
-if [[ ! -d $tests/node_modules/playwright-core ||
-      $tests/package-lock.json -nt $tests/node_modules/.package-lock.json ]]; then
-  (cd "$tests" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
-fi
+bash "$root/tools/web/test_package.sh"
 
 cd "$tests"
 export GOINGUP_SITE=$build/site
